@@ -1,0 +1,13 @@
+// The minute check: once in each new minute, every numbered start entry
+// whose six fields accept the present moment is launched.
+#pragma once
+
+#include <string>
+
+// The minute of the hour of the last minute let through; empty at start.
+extern std::string LastMinute;
+
+// The walk never goes past this entry number, whatever the file holds.
+constexpr int kLastEntryNumber = 32767;
+
+void CheckEntries();

@@ -1,0 +1,49 @@
+#include "launcher/launch_entry.h"
+
+#include <cstdint>
+
+#include "log/log.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/runtime.h"
+#include "platform/shell.h"
+#include "settings/ini.h"
+#include "settings/text.h"
+
+ProgramParts SplitProgram(const std::string& value) {
+  if (!value.empty() && value[0] == '"') {
+    const std::size_t close = value.find('"', 1);
+    if (close == std::string::npos) return {Trim(value.substr(1)), ""};
+    return {Trim(value.substr(1, close - 1)), Trim(value.substr(close + 1))};
+  }
+  const std::size_t blank = value.find(' ');
+  if (blank == std::string::npos) return {value, ""};
+  return {value.substr(0, blank), value.substr(blank + 1)};
+}
+
+std::string WorkingFolder(const std::string& file) {
+  char room[1024];
+  const std::uint32_t n = platform::GetShortPathNameA(file.c_str(), room, sizeof room);
+  if (n == 0 || n >= sizeof room) return "";
+  std::string folder(room, n);
+  std::size_t at = folder.size();
+  while (at > 0 && !platform::IsPathSeparator(folder[at - 1])) --at;
+  if (at == 0) return "";  // a bare name: its folder is our current one
+  folder.erase(at);
+  // Drop the separator unless it is the root itself ("/" or "C:\").
+  const bool root = folder.size() == 1 || (folder.size() == 3 && folder[1] == ':');
+  if (!root) folder.pop_back();
+  return folder;
+}
+
+void LaunchEntry(const std::string& section) {
+  const ProgramParts parts = SplitProgram(IniRead(section, "Program"));
+  if (!platform::OrdinaryFileExists(parts.file)) return;
+  const std::string folder = WorkingFolder(parts.file);
+  platform::ShellExecuteA(platform::OwnerWindow(), "Open", parts.file.c_str(),
+                          parts.arguments.empty() ? nullptr : parts.arguments.c_str(),
+                          folder.c_str(), platform::SW_MINIMIZE);
+  // Logged whatever the shell made of it: the entry was due and its file
+  // was there.
+  LogLine("Started " + IniRead(section, "Program"));
+}

@@ -1,0 +1,23 @@
+// Starting what a due entry names.
+#pragma once
+
+#include <string>
+
+// An entry's "Program" value split into the file and its arguments.
+struct ProgramParts {
+  std::string file;
+  std::string arguments;  // empty means none
+};
+
+// A quoted file runs to the next double quote; otherwise the file ends at the
+// first blank and the arguments are the rest, unchanged. A quote that is
+// never closed quotes the rest of the value.
+ProgramParts SplitProgram(const std::string& value);
+
+// The folder that holds the file, from the short form of its path; empty
+// (the platform's choice) when that cannot be had.
+std::string WorkingFolder(const std::string& file);
+
+// Starts the entry's program or opens its document, minimized, and logs it.
+// A file that does not exist is skipped without a word.
+void LaunchEntry(const std::string& section);

@@ -1,0 +1,29 @@
+#include "launcher/matching.h"
+
+#include "settings/text.h"
+
+std::string MonthToName(int month) {
+  static const char* const kNames[] = {"January", "February", "March",     "April",
+                                       "May",     "June",     "July",      "August",
+                                       "September", "October", "November", "December"};
+  return month >= 1 && month <= 12 ? kNames[month - 1] : "";
+}
+
+std::string WeekdayToName(int weekday) {
+  static const char* const kNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                       "Thursday", "Friday", "Saturday"};
+  return weekday >= 1 && weekday <= 7 ? kNames[weekday - 1] : "";
+}
+
+bool ListMatches(std::string list, std::string value) {
+  // The commas around the list and the value keep 5 from matching in 15.
+  const std::string wrapped = LowerCase("," + list + ",");
+  if (wrapped == ",all," || wrapped == ",,") return true;
+  return wrapped.find(LowerCase("," + value + ",")) != std::string::npos;
+}
+
+ClockFields MakeClockFields(const platform::LocalTime& moment) {
+  return ClockFields{std::to_string(moment.year),   MonthToName(moment.month),
+                     std::to_string(moment.day),    WeekdayToName(moment.weekday),
+                     std::to_string(moment.hour),   std::to_string(moment.minute)};
+}

@@ -1,0 +1,15 @@
+#include "log/log.h"
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "settings/ini.h"
+#include "settings/text.h"
+
+void LogLine(const std::string& message) {
+  // Read afresh for every line, so the log can be moved or turned off while
+  // the program runs.
+  const std::string path = Trim(IniRead(OwnSectionName(), "LogFile"));
+  if (path.empty()) return;
+  platform::AppendToFile(
+      path, platform::FormatDateTime(platform::Now()) + " " + message + platform::kLineEnd);
+}

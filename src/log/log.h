@@ -1,0 +1,7 @@
+// The event log: one dated line per event, appended to the file named by
+// "LogFile" in the own section; a blank "LogFile" turns the log off.
+#pragma once
+
+#include <string>
+
+void LogLine(const std::string& message);

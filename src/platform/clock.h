@@ -1,0 +1,29 @@
+// The local clock and the rendering of a moment as text.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// One reading of the local clock. weekday counts Sunday as 1.
+struct LocalTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int weekday = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+LocalTime SystemClock();
+
+// Everything the program knows of the time comes through here, so a test can
+// put the program at any moment it likes.
+extern LocalTime (*Now)();
+
+// The moment as the user's regional settings write it: the short date, a
+// blank, the long time.
+std::string FormatDateTime(const LocalTime& moment);
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+// File tests and appends.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// True when an ordinary file of that name exists. On Windows folders, hidden
+// and system files do not count and wildcards match any such file; elsewhere
+// a regular file, links followed.
+bool OrdinaryFileExists(const std::string& name);
+
+// Appends the bytes to the file in one write, creating the file if needed.
+// Failures are swallowed: the caller has nowhere to report them.
+void AppendToFile(const std::string& path, const std::string& bytes);
+
+// How this platform ends a line of text.
+extern const char kLineEnd[];
+
+}  // namespace platform

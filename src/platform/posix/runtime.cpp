@@ -1,0 +1,142 @@
+// Without a window system the hidden window is a loop on one thread: it
+// sleeps until Timer1 is due or a signal arrives. Signal handlers only write
+// the signal's number into a pipe; the loop does the work, so a tick and the
+// close request are never handled at the same time.
+#include "platform/runtime.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+
+namespace platform {
+namespace {
+
+int wake_pipe[2] = {-1, -1};
+std::uint32_t interval_ms = 0;
+std::int64_t next_tick_ms = 0;
+
+const int kCloseSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+std::int64_t MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void OnSignal(int signo) {
+  const int saved = errno;
+  const unsigned char byte = static_cast<unsigned char>(signo);
+  if (write(wake_pipe[1], &byte, 1) < 0) {
+    // A full pipe already holds a wake-up; nothing is lost.
+  }
+  errno = saved;
+}
+
+void SetNonBlockingCloexec(int fd) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+// Descriptors inherited from whoever started us must not leak on into the
+// programs we start.
+void CloseOnExecInherited() {
+  DIR* dir = opendir("/dev/fd");
+  if (dir == nullptr) dir = opendir("/proc/self/fd");
+  if (dir != nullptr) {
+    const int own = dirfd(dir);
+    while (dirent* entry = readdir(dir)) {
+      const int fd = std::atoi(entry->d_name);
+      if (fd > 2 && fd != own) fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+    }
+    closedir(dir);
+    return;
+  }
+  const long max = sysconf(_SC_OPEN_MAX);
+  for (int fd = 3; fd < (max > 0 && max < 65536 ? max : 65536); ++fd) {
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+}
+
+void ReapChildren() {
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+}
+
+// Returns true when a close request was among the signals.
+bool DrainSignals() {
+  bool close_requested = false;
+  unsigned char bytes[64];
+  ssize_t n;
+  while ((n = read(wake_pipe[0], bytes, sizeof bytes)) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      if (bytes[i] == SIGCHLD) continue;
+      close_requested = true;
+    }
+  }
+  ReapChildren();
+  return close_requested;
+}
+
+void CreateHiddenWindow() {
+  if (wake_pipe[0] >= 0) return;
+  if (pipe(wake_pipe) != 0) std::abort();
+  SetNonBlockingCloexec(wake_pipe[0]);
+  SetNonBlockingCloexec(wake_pipe[1]);
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signo : kCloseSignals) sigaction(signo, &action, nullptr);
+  action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+  sigaction(SIGCHLD, &action, nullptr);
+}
+
+}  // namespace
+
+void PrepareProcess() {
+  CloseOnExecInherited();
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+void SetTimer1Interval(std::uint32_t milliseconds) {
+  CreateHiddenWindow();
+  interval_ms = milliseconds;
+  next_tick_ms = MonotonicMs() + milliseconds;
+}
+
+void* OwnerWindow() { return nullptr; }
+
+void RunMessageLoop(void (*tick)(), void (*query_unload)()) {
+  CreateHiddenWindow();
+  for (;;) {
+    int timeout = -1;
+    if (interval_ms > 0) {
+      const std::int64_t wait = next_tick_ms - MonotonicMs();
+      timeout = wait > 0 ? static_cast<int>(wait) : 0;
+    }
+    pollfd wake{wake_pipe[0], POLLIN, 0};
+    const int ready = poll(&wake, 1, timeout);
+    if (ready < 0 && errno != EINTR) std::abort();
+    if (ready > 0 && DrainSignals()) {
+      if (query_unload != nullptr) query_unload();
+      return;
+    }
+    if (interval_ms > 0 && MonotonicMs() >= next_tick_ms) {
+      // Like a window timer, a late tick is not made up for: the next one
+      // comes a whole interval after this one.
+      if (tick != nullptr) tick();
+      next_tick_ms += interval_ms;
+      const std::int64_t now = MonotonicMs();
+      if (next_tick_ms <= now) next_tick_ms = now + interval_ms;
+    }
+  }
+}
+
+}  // namespace platform

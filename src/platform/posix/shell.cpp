@@ -1,0 +1,102 @@
+// Starting a program or opening a document without a shell: a program file
+// we may execute is spawned directly with its arguments split into words;
+// anything else goes to the desktop's opener. Nothing in the entry is ever
+// expanded or interpreted beyond the quotes that group words.
+#include "platform/shell.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/posix/words.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+#ifdef __APPLE__
+const char kOpener[] = "open";
+#else
+const char kOpener[] = "xdg-open";
+#endif
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The child changes folder before it starts, so a relative name is made
+// absolute against our own folder first.
+std::string Absolute(const char* file) {
+  if (file[0] == '/') return file;
+  char cwd[4096];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return file;
+  return std::string(cwd) + "/" + file;
+}
+
+std::intptr_t Spawn(const std::string& program, bool search_path,
+                    const std::vector<std::string>& args, const char* folder) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (folder != nullptr && *folder != '\0') posix_spawn_file_actions_addchdir_np(&actions, folder);
+
+  // A session of its own: our Ctrl-C, our hang-up and our end do not reach
+  // it. It starts with the signal state of a fresh program, not ours.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t ours;
+  sigemptyset(&ours);
+  for (int s : {SIGTERM, SIGINT, SIGHUP, SIGCHLD, SIGPIPE}) sigaddset(&ours, s);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &ours);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                      POSIX_SPAWN_SETSIGDEF);
+
+  pid_t pid = 0;
+  const int rc = search_path
+                     ? posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ)
+                     : posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? 42 : 0;
+}
+
+}  // namespace
+
+std::intptr_t SystemShellExecute(void* /*owner*/, const char* /*verb*/, const char* file,
+                                 const char* arguments, const char* folder, int /*show*/) {
+  if (file == nullptr || *file == '\0') return 0;
+  const std::string path = Absolute(file);
+  if (IsExecutableFile(path)) {
+    std::vector<std::string> args{path};
+    if (arguments != nullptr) {
+      for (std::string& word : SplitWords(arguments)) args.push_back(std::move(word));
+    }
+    return Spawn(path, false, args, folder);
+  }
+  return Spawn(kOpener, true, {kOpener, path}, folder);
+}
+
+std::uint32_t GetShortPathNameA(const char* long_path, char* room, std::uint32_t room_size) {
+  // There is no short form here: an existing path is its own short form.
+  struct stat st {};
+  if (long_path == nullptr || stat(long_path, &st) != 0) return 0;
+  const std::size_t n = std::strlen(long_path);
+  if (n + 1 > room_size) return static_cast<std::uint32_t>(n + 1);
+  std::memcpy(room, long_path, n + 1);
+  return static_cast<std::uint32_t>(n);
+}
+
+}  // namespace platform

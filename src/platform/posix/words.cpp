@@ -1,0 +1,41 @@
+#include "platform/posix/words.h"
+
+namespace platform {
+
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t' || c == '\n') {
+      if (in_word) words.push_back(std::move(word));
+      word.clear();
+      in_word = false;
+      continue;
+    }
+    in_word = true;
+    if (c == '\\') {
+      word += (i + 1 < n) ? text[++i] : '\\';
+    } else if (c == '\'') {
+      std::size_t close = text.find('\'', i + 1);
+      if (close == std::string::npos) close = n;
+      word.append(text, i + 1, close - i - 1);
+      i = close;
+    } else if (c == '"') {
+      for (++i; i < n && text[i] != '"'; ++i) {
+        const bool escape = text[i] == '\\' && i + 1 < n &&
+                            (text[i + 1] == '"' || text[i + 1] == '\\' || text[i + 1] == '$' ||
+                             text[i + 1] == '`');
+        word += escape ? text[++i] : text[i];
+      }
+    } else {
+      word += c;
+    }
+  }
+  if (in_word) words.push_back(std::move(word));
+  return words;
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// Profile (INI) file access. On Windows these are kernel32's own functions;
+// elsewhere they are our reader and writer with the same behaviour.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// With a section and a key: copies the key's value (outer blanks and one pair
+// of enclosing quotes removed, cut to room - 1 characters) or else the
+// default. With a null key: the section's key names; with a null section: all
+// section names; each name ends in a NUL and the list in a further NUL.
+// Returns the number of characters copied, without the final NUL.
+std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
+                                       const char* default_value, char* buffer,
+                                       std::uint32_t room, const char* file);
+
+// Sets the key in the section, creating file, section and key as needed.
+bool SystemWritePrivateProfileString(const char* section, const char* key,
+                                     const char* value, const char* file);
+
+// Writes go through here so a test can make them fail.
+extern bool (*WritePrivateProfileStringA)(const char* section, const char* key,
+                                          const char* value, const char* file);
+
+}  // namespace platform

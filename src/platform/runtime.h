@@ -1,0 +1,23 @@
+// The hidden window frmVelmoran: its timer Timer1, its close request and the
+// loop that delivers them one at a time.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Readies the process for a life in the background; called first thing.
+void PrepareProcess();
+
+// Creates the hidden window if it does not exist yet and (re)arms Timer1.
+void SetTimer1Interval(std::uint32_t milliseconds);
+
+// The hidden window's handle, owner of anything the shell shows; null where
+// there is no such thing.
+void* OwnerWindow();
+
+// Delivers Timer1's ticks to tick until the window is asked to close, then
+// calls query_unload once and returns.
+void RunMessageLoop(void (*tick)(), void (*query_unload)());
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// Starting programs and opening documents.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+constexpr int SW_MINIMIZE = 6;
+
+// Opens the file with the verb: a program is started with the arguments
+// (null for none), a document is opened with its associated program. Returns
+// as soon as the start is under way; a value above 32 means it got that far.
+std::intptr_t SystemShellExecute(void* owner, const char* verb, const char* file,
+                                 const char* arguments, const char* folder, int show);
+
+// Launches go through here so tests can watch them instead.
+extern std::intptr_t (*ShellExecuteA)(void* owner, const char* verb, const char* file,
+                                      const char* arguments, const char* folder, int show);
+
+// Writes the short form of an existing path into the room and returns its
+// length; 0 on failure, or the room needed when it is too small.
+std::uint32_t GetShortPathNameA(const char* long_path, char* room, std::uint32_t room_size);
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#include "platform/paths.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace platform {
+
+const char kPathSeparator = '\\';
+const char kExecutableExtension[] = ".exe";
+
+bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string SystemExecutablePath() {
+  std::vector<char> room(MAX_PATH);
+  for (;;) {
+    const DWORD n = GetModuleFileNameA(nullptr, room.data(), static_cast<DWORD>(room.size()));
+    if (n == 0) return "";
+    if (n < room.size()) return std::string(room.data(), n);
+    room.resize(room.size() * 2);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+// frmVelmoran: a real top-level window, never shown, whose timer and close
+// messages reach the program through the ordinary message loop, one at a
+// time.
+#include "platform/runtime.h"
+
+#include <windows.h>
+#include <objbase.h>
+
+namespace platform {
+namespace {
+
+const char kClassName[] = "VelmoranHiddenWindow";
+const UINT_PTR kTimer1 = 1;
+
+HWND window = nullptr;
+bool closing = false;
+void (*on_tick)() = nullptr;
+void (*on_query_unload)() = nullptr;
+
+// However many close requests arrive, the program says goodbye once.
+void Close(HWND hwnd) {
+  if (closing) return;
+  closing = true;
+  KillTimer(hwnd, kTimer1);
+  if (on_query_unload != nullptr) on_query_unload();
+  DestroyWindow(hwnd);
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_TIMER:
+      if (wparam == kTimer1 && !closing && on_tick != nullptr) on_tick();
+      return 0;
+    case WM_CLOSE:
+      Close(hwnd);
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      // Only a session that really ends closes us; a cancelled log-off
+      // leaves the program running.
+      if (wparam) Close(hwnd);
+      return 0;
+    case WM_DESTROY:
+      window = nullptr;
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(hwnd, message, wparam, lparam);
+  }
+}
+
+void CreateHiddenWindow() {
+  if (window != nullptr || closing) return;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = kClassName;
+  RegisterClassA(&wc);
+  window = CreateWindowExA(0, kClassName, "Form1", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+}
+
+}  // namespace
+
+void PrepareProcess() {
+  // A background program must never stop on an "insert a disk" box.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  // The shell may hand a document to a COM handler.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+}
+
+void SetTimer1Interval(std::uint32_t milliseconds) {
+  CreateHiddenWindow();
+  if (window != nullptr) SetTimer(window, kTimer1, milliseconds, nullptr);
+}
+
+void* OwnerWindow() { return window; }
+
+void RunMessageLoop(void (*tick)(), void (*query_unload)()) {
+  on_tick = tick;
+  on_query_unload = query_unload;
+  CreateHiddenWindow();
+  MSG msg;
+  while (window != nullptr && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+}  // namespace platform

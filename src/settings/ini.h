@@ -1,0 +1,32 @@
+// The settings file: which file is in effect, and the small operations on
+// it. An empty path always means the settings file in effect, worked out
+// afresh for that call.
+#pragma once
+
+#include <string>
+
+// The running executable's file name without extension, in lower case.
+std::string OwnSectionName();
+
+// The folder of the running executable, without a trailing separator except
+// at a root.
+std::string ProgramFolder();
+
+// This program's own path as it records it under "Program".
+std::string ProgramPath();
+
+std::string IniPath();
+std::string IniRead(const std::string& section, const std::string& key,
+                    const std::string& path = "");
+void IniWrite(const std::string& section, const std::string& key, const std::string& value,
+              const std::string& path = "");
+void IniWriteIfEmpty(const std::string& section, const std::string& key,
+                     const std::string& default_value, const std::string& path = "");
+void IniWriteIfMissing(const std::string& section, const std::string& key,
+                       const std::string& value, const std::string& path = "");
+bool IniKeyExists(const std::string& section, const std::string& key,
+                  const std::string& path = "");
+bool IniSectionExists(const std::string& section, const std::string& path = "");
+
+// Completes the own section: "Program", "IniFile" and "LogFile".
+void InitSettings();

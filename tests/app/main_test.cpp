@@ -1,0 +1,115 @@
+#include "app/module1.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "settings/ini.h"
+#include "support/sandbox.h"
+
+namespace {
+
+struct NumberCase {
+  const char* text;
+  double number;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class Number : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(Number, IsTheDecimalNumberAtTheStart) {
+  EXPECT_DOUBLE_EQ(ValueNumber(GetParam().text), GetParam().number) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Number,
+                         ::testing::Values(NumberCase{"35", 35}, NumberCase{"2.5", 2.5},
+                                           NumberCase{"59.5", 59.5}, NumberCase{"-5", -5},
+                                           NumberCase{"  12", 12}, NumberCase{"7 seconds", 7},
+                                           NumberCase{".5", 0.5}, NumberCase{"1e2", 100},
+                                           NumberCase{"abc", 0}, NumberCase{"", 0},
+                                           NumberCase{"nan", 0}, NumberCase{"inf", 0},
+                                           NumberCase{"0x10", 0}, NumberCase{"-", 0},
+                                           NumberCase{"3,5", 3}));
+
+struct PeriodCase {
+  const char* before;  // nullptr: no key at all
+  const char* after;
+  std::uint32_t interval_ms;
+};
+
+void PrintTo(const PeriodCase& c, std::ostream* os) {
+  *os << (c.before ? c.before : "(no key)");
+}
+
+class CheckPeriod : public Sandbox, public ::testing::WithParamInterface<PeriodCase> {};
+
+TEST_P(CheckPeriod, IsCorrectedInTheFile) {
+  const PeriodCase& c = GetParam();
+  if (c.before != nullptr) IniWrite("velmoran", "CheckPeriod", c.before);
+  Main();
+  EXPECT_EQ(IniRead("velmoran", "CheckPeriod"), c.after);
+  EXPECT_EQ(TimerInterval(ValueNumber(IniRead("velmoran", "CheckPeriod"))), c.interval_ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CheckPeriod,
+                         ::testing::Values(PeriodCase{nullptr, "35", 35000},
+                                           PeriodCase{"", "35", 35000},
+                                           PeriodCase{"0", "1", 1000},
+                                           PeriodCase{"-5", "1", 1000},
+                                           PeriodCase{"abc", "1", 1000},
+                                           PeriodCase{"0.5", "1", 1000},
+                                           PeriodCase{"120", "59", 59000},
+                                           PeriodCase{"59.5", "59", 59000},
+                                           PeriodCase{"2.5", "2.5", 2500},
+                                           PeriodCase{"1", "1", 1000},
+                                           PeriodCase{"59", "59", 59000}));
+
+TEST(TimerIntervalTest, StaysWithinOneTo59SecondsWhenTheFileCannotBeCorrected) {
+  EXPECT_EQ(TimerInterval(0), 1000u);
+  EXPECT_EQ(TimerInterval(-5), 1000u);
+  EXPECT_EQ(TimerInterval(120), 59000u);
+  EXPECT_EQ(TimerInterval(1e300 * 1e300), 59000u);
+  EXPECT_EQ(TimerInterval(1.0004), 1000u);
+  EXPECT_EQ(TimerInterval(1.0006), 1001u);
+}
+
+using Start = Sandbox;
+
+TEST_F(Start, FirstStartInAnEmptyFolderWritesTheOwnSectionAndOneLine) {
+  Main();
+  const std::string own = "velmoran";
+  EXPECT_EQ(IniRead(own, "Program"), ProgramPath());
+  EXPECT_EQ(IniRead(own, "IniFile"), Path("velmoran.ini"));
+  EXPECT_EQ(IniRead(own, "LogFile"), Path("velmoran.log"));
+  EXPECT_EQ(IniRead(own, "CheckPeriod"), "35");
+  EXPECT_EQ(Read("velmoran.log"), platform::FormatDateTime(platform::Now()) + " Started " +
+                                      ProgramPath() + platform::kLineEnd);
+}
+
+TEST_F(Start, RestoresAHandEditedProgramAndKeepsAnEmptyLogFile) {
+  Write("velmoran.ini", "[velmoran]\nProgram=elsewhere\nLogFile=\n");
+  Main();
+  EXPECT_EQ(IniRead("velmoran", "Program"), ProgramPath());
+  EXPECT_EQ(IniRead("velmoran", "LogFile"), "");
+  EXPECT_FALSE(Exists("velmoran.log"));
+}
+
+TEST_F(Start, WritesItsSectionIntoTheRedirectedFile) {
+  Write("velmoran.ini", "[velmoran]\nIniFile=" + Path("other.ini") + "\nLogFile=\n");
+  Main();
+  EXPECT_EQ(IniRead("velmoran", "Program", Path("other.ini")), ProgramPath());
+  EXPECT_EQ(IniRead("velmoran", "IniFile", Path("other.ini")), Path("other.ini"));
+  EXPECT_EQ(IniRead("velmoran", "CheckPeriod", Path("other.ini")), "35");
+  EXPECT_EQ(IniRead("velmoran", "CheckPeriod", Path("velmoran.ini")), "");
+}
+
+TEST_F(Start, AnUnwritableFileStillGivesAWorkingPeriod) {
+  Write("velmoran.ini", "[velmoran]\nCheckPeriod=120\nLogFile=\n");
+  FailWrites(true);
+  Main();
+  EXPECT_EQ(IniRead("velmoran", "CheckPeriod"), "120");
+  EXPECT_EQ(TimerInterval(ValueNumber(IniRead("velmoran", "CheckPeriod"))), 59000u);
+}
+
+}  // namespace

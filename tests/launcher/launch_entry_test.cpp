@@ -1,0 +1,114 @@
+#include "launcher/launch_entry.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "settings/ini.h"
+#include "support/sandbox.h"
+
+namespace {
+
+struct SplitCase {
+  const char* value;
+  const char* file;
+  const char* arguments;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.value; }
+
+class Split : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(Split, GivesFileAndArguments) {
+  const ProgramParts parts = SplitProgram(GetParam().value);
+  EXPECT_EQ(parts.file, GetParam().file);
+  EXPECT_EQ(parts.arguments, GetParam().arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Split,
+    ::testing::Values(
+        SplitCase{"C:\\Tools\\backup.exe /quiet", "C:\\Tools\\backup.exe", "/quiet"},
+        SplitCase{"\"C:\\Program Files\\App\\app.exe\" -x", "C:\\Program Files\\App\\app.exe",
+                  "-x"},
+        SplitCase{"C:\\Program Files\\App\\app.exe", "C:\\Program", "Files\\App\\app.exe"},
+        SplitCase{"C:\\Tools\\x.exe  -a", "C:\\Tools\\x.exe", " -a"},
+        SplitCase{"C:\\Docs\\notes.txt", "C:\\Docs\\notes.txt", ""},
+        SplitCase{"\"C:\\a b\\s.scr\"/s", "C:\\a b\\s.scr", "/s"},
+        SplitCase{"\"  C:\\a.exe  \"   -q  ", "C:\\a.exe", "-q"},
+        SplitCase{"\"C:\\Program Files\\App\\app.exe", "C:\\Program Files\\App\\app.exe", ""},
+        SplitCase{"\"\" -x", "", "-x"}, SplitCase{"notepad.exe", "notepad.exe", ""},
+        SplitCase{"a.exe\t-t", "a.exe\t-t", ""}));
+
+class Launch : public Sandbox {
+ protected:
+  void SetUp() override {
+    Sandbox::SetUp();
+    IniWrite("velmoran", "LogFile", Path("velmoran.log"));
+    Write("tool.exe", "x");
+  }
+  std::string Logged(const std::string& value) {
+    return platform::FormatDateTime(platform::Now()) + " Started " + value + platform::kLineEnd;
+  }
+};
+
+TEST_F(Launch, StartsTheFileMinimizedInItsFolderAndLogsTheWholeValue) {
+  IniWrite("1", "Program", Path("tool.exe") + " /quiet  now");
+  LaunchEntry("1");
+  ASSERT_EQ(Launches().size(), 1u);
+  const RecordedLaunch& l = Launches()[0];
+  EXPECT_EQ(l.verb, "Open");
+  EXPECT_EQ(l.file, Path("tool.exe"));
+  EXPECT_TRUE(l.has_arguments);
+  EXPECT_EQ(l.arguments, "/quiet  now");
+  EXPECT_EQ(l.show, 6);
+  EXPECT_EQ(Read("velmoran.log"), Logged(Path("tool.exe") + " /quiet  now"));
+}
+
+TEST_F(Launch, NoArgumentsMeansNull) {
+  IniWrite("1", "Program", "\"" + Path("tool.exe") + "\"   ");
+  LaunchEntry("1");
+  ASSERT_EQ(Launches().size(), 1u);
+  EXPECT_FALSE(Launches()[0].has_arguments);
+}
+
+TEST_F(Launch, TheWorkingFolderHoldsTheFile) {
+  // The short form of the folder may differ from its long form on Windows;
+  // the folder itself must be the same.
+  const std::string folder = WorkingFolder(Path("tool.exe"));
+  EXPECT_FALSE(folder.empty());
+  Write("probe.txt", "");
+  EXPECT_TRUE(platform::OrdinaryFileExists(folder + platform::kPathSeparator + "probe.txt"));
+  EXPECT_EQ(WorkingFolder(Path("no-such.exe")), "");
+}
+
+TEST_F(Launch, AMissingFileIsSkippedWithoutALine) {
+  const std::string spaced = Path("Program Files") + platform::kPathSeparator + "app.exe";
+  for (const std::string& value :
+       {Path("missing.exe"), spaced, folder_, "\"" + Path("tool.exe") + " -x"}) {
+    IniWrite("1", "Program", value);
+    LaunchEntry("1");
+  }
+  EXPECT_TRUE(Launches().empty());
+  EXPECT_EQ(Read("velmoran.log"), "");
+}
+
+TEST_F(Launch, AnUnclosedQuoteQuotesTheRest) {
+  IniWrite("1", "Program", "\"" + Path("tool.exe"));
+  LaunchEntry("1");
+  ASSERT_EQ(Launches().size(), 1u);
+  EXPECT_EQ(Launches()[0].file, Path("tool.exe"));
+}
+
+TEST_F(Launch, AFullyQuotedPathWithABlankLosesItsQuotesAndIsSplit) {
+  Write("my tool.exe", "x");
+  Write("my", "x");  // the shorter name the split leaves
+  IniWrite("1", "Program", "\"" + Path("my tool.exe") + "\"");
+  LaunchEntry("1");
+  ASSERT_EQ(Launches().size(), 1u);
+  EXPECT_EQ(Launches()[0].file, Path("my"));
+  EXPECT_EQ(Launches()[0].arguments, "tool.exe");
+}
+
+}  // namespace

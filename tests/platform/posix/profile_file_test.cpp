@@ -1,0 +1,135 @@
+// Our own writer keeps every line it does not change byte for byte, and
+// never leaves a half-written file. kernel32 under Wine rewrites whole files,
+// so these hold for our writer only.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/posix/profile_text.h"
+#include "platform/profile.h"
+#include "support/sandbox.h"
+
+namespace {
+
+struct SetCase {
+  const char* name;
+  const char* before;
+  const char* section;
+  const char* key;
+  const char* value;
+  const char* after;
+};
+
+const SetCase kSetCases[] = {
+    {"new file", "", "s", "k", "v", "[s]\nk=v\n"},
+    {"replace keeps the rest", "; note\n[s]\n  k = old ; c\nj=1\n", "s", "K", "new",
+     "; note\n[s]\n  k = new\nj=1\n"},
+    {"replace an empty value", "[s]\nk=\nj=1\n", "s", "k", "v", "[s]\nk=v\nj=1\n"},
+    {"new key after the last key", "[s]\na=1\n\n; end of s\n[t]\nb=2\n", "s", "c", "3",
+     "[s]\na=1\nc=3\n\n; end of s\n[t]\nb=2\n"},
+    {"new key in an empty section", "[s]\n[t]\n", "s", "k", "v", "[s]\nk=v\n[t]\n"},
+    {"new section at the end", "[s]\na=1\n", "t", "k", "v", "[s]\na=1\n[t]\nk=v\n"},
+    {"last line without line end", "[s]\na=1", "s", "k", "v", "[s]\na=1\nk=v\n"},
+    {"CR LF file keeps CR LF", "[s]\r\na=1\r\n", "t", "k", "v", "[s]\r\na=1\r\n[t]\r\nk=v\r\n"},
+    {"CR file keeps CR", "[s]\ra=1\r", "s", "k", "v", "[s]\ra=1\rk=v\r"},
+    {"first of duplicate sections", "[s]\na=1\n[s]\nk=2\n", "s", "k", "v",
+     "[s]\na=1\nk=v\n[s]\nk=2\n"},
+    {"first of duplicate keys", "[s]\nk=1\nk=2\n", "s", "k", "v", "[s]\nk=v\nk=2\n"},
+    {"a line without equals is no key", "[s]\nk\n", "s", "k", "v", "[s]\nk=v\nk\n"},
+    {"bytes pass through", "[s]\nk=\xe9t\xe9\n", "s", "k", "\xfc\x80", "[s]\nk=\xfc\x80\n"},
+};
+
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
+
+class ProfileSet : public ::testing::TestWithParam<SetCase> {};
+
+TEST_P(ProfileSet, ChangesOneLineOnly) {
+  const SetCase& c = GetParam();
+  EXPECT_EQ(platform::ProfileTextSet(c.before, c.section, c.key, c.value), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProfileSet, ::testing::ValuesIn(kSetCases),
+                         [](const ::testing::TestParamInfo<SetCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p) {
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           }
+                           return name;
+                         });
+
+TEST(ProfileRead, CarriageReturnLinesAndComments) {
+  char room[255];
+  const std::string text = "[s]\r;k=no\rk=yes\r";
+  EXPECT_EQ(platform::ProfileTextRead(text, "s", "k", "", room, sizeof room), 3u);
+  EXPECT_STREQ(room, "yes");
+}
+
+class ProfileFile : public Sandbox {
+ protected:
+  bool Set(const std::string& file, const char* value) {
+    return platform::WritePrivateProfileStringA("s", "k", value, file.c_str());
+  }
+};
+
+TEST_F(ProfileFile, ANewFileGetsTheUsualPermissions) {
+  const mode_t mask = umask(022);
+  ASSERT_TRUE(Set(Path("p.ini"), "v"));
+  umask(mask);
+  struct stat st {};
+  ASSERT_EQ(stat(Path("p.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(ProfileFile, KeepsPermissionsAndLeavesNoTemporaryFile) {
+  Write("p.ini", "[s]\nk=1\n");
+  chmod(Path("p.ini").c_str(), 0600);
+  ASSERT_TRUE(Set(Path("p.ini"), "2"));
+  struct stat st {};
+  ASSERT_EQ(stat(Path("p.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(Read("p.ini"), "[s]\nk=2\n");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(ProfileFile, WritesThroughASymbolicLink) {
+  Write("real.ini", "[s]\nk=1\n");
+  ASSERT_EQ(symlink("real.ini", Path("link.ini").c_str()), 0);
+  ASSERT_TRUE(Set(Path("link.ini"), "2"));
+  struct stat st {};
+  ASSERT_EQ(lstat(Path("link.ini").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Read("real.ini"), "[s]\nk=2\n");
+}
+
+TEST_F(ProfileFile, ADanglingLinkCreatesItsTarget) {
+  ASSERT_EQ(symlink("later.ini", Path("link.ini").c_str()), 0);
+  ASSERT_TRUE(Set(Path("link.ini"), "v"));
+  EXPECT_EQ(Read("later.ini"), "[s]\nk=v\n");
+}
+
+TEST_F(ProfileFile, SomethingThatIsNoFileIsLeftAlone) {
+  std::filesystem::create_directory(Path("dir.ini"));
+  EXPECT_FALSE(Set(Path("dir.ini"), "v"));
+  EXPECT_TRUE(std::filesystem::is_directory(Path("dir.ini")));
+  EXPECT_FALSE(Set(Path("no-folder") + "/p.ini", "v"));
+  EXPECT_FALSE(Set("", "v"));
+}
+
+TEST_F(ProfileFile, AnUnchangedValueLeavesTheFileUntouched) {
+  Write("p.ini", "[s]\nk=v\n");
+  struct stat before {};
+  stat(Path("p.ini").c_str(), &before);
+  ASSERT_TRUE(Set(Path("p.ini"), "v"));
+  struct stat after {};
+  stat(Path("p.ini").c_str(), &after);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+}  // namespace

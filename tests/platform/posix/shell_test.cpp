@@ -1,0 +1,65 @@
+// The real launch: a program we may execute is spawned directly, in the
+// folder given, in a session of its own, with its arguments taken literally.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/shell.h"
+#include "support/sandbox.h"
+
+namespace {
+
+class Spawn : public Sandbox {
+ protected:
+  void SetUp() override {
+    Sandbox::SetUp();
+    Write("record.sh",
+          "#!/bin/sh\n"
+          "out=\"$(dirname \"$0\")/record.out\"\n"
+          "{ for a in \"$@\"; do echo \"arg:$a\"; done\n"
+          "  echo \"cwd:$(pwd)\"\n"
+          "  echo \"sid:$(cut -d' ' -f6 /proc/$$/stat)\"; } > \"$out.tmp\"\n"
+          "mv \"$out.tmp\" \"$out\"\n");
+    chmod(Path("record.sh").c_str(), 0755);
+  }
+  // Waits for the helper's record, then reaps it as the program's loop would.
+  std::string Record() {
+    for (int i = 0; i < 500 && !Exists("record.out"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    while (waitpid(-1, nullptr, 0) > 0) {
+    }
+    return Read("record.out");
+  }
+};
+
+TEST_F(Spawn, StartsTheProgramWithLiteralWordsInItsFolder) {
+  std::filesystem::create_directory(Path("elsewhere"));
+  const std::intptr_t rc =
+      platform::SystemShellExecute(nullptr, "Open", Path("record.sh").c_str(),
+                                   "one 'two words' $HOME;id `id` *", Path("elsewhere").c_str(), 6);
+  EXPECT_GT(rc, 32);
+  const std::string expected = "arg:one\narg:two words\narg:$HOME;id\narg:`id`\narg:*\ncwd:" +
+                               Path("elsewhere") + "\nsid:";
+  const std::string record = Record();
+  EXPECT_EQ(record.substr(0, expected.size()), expected);
+  EXPECT_NE(record.substr(expected.size()), std::to_string(getsid(0)) + "\n")
+      << "the program must run in a session of its own";
+}
+
+TEST_F(Spawn, ARelativeNameIsFoundInOurFolderNotTheChilds) {
+  std::filesystem::create_directory(Path("sub"));
+  const std::string saved = std::filesystem::current_path().string();
+  std::filesystem::current_path(folder_);
+  platform::SystemShellExecute(nullptr, "Open", "record.sh", nullptr, Path("sub").c_str(), 6);
+  std::filesystem::current_path(saved);
+  const std::string expected = "cwd:" + Path("sub") + "\n";
+  EXPECT_EQ(Record().substr(0, expected.size()), expected);
+}
+
+}  // namespace

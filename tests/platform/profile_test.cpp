@@ -1,0 +1,137 @@
+// One table of profile-file behaviour that our own reader and writer and
+// kernel32's (under Wine) must both pass.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "platform/profile.h"
+#include "support/sandbox.h"
+
+namespace {
+
+const char* const kList = "\x01list";  // stands for a null key or section
+
+struct ReadCase {
+  const char* name;
+  std::string file;  // content of the settings file; "\x02" means no file
+  const char* section;
+  const char* key;
+  const char* default_value;
+  std::uint32_t room;
+  std::string expected;  // the characters returned, NULs included
+};
+
+std::string N(const char* s, std::size_t n) { return std::string(s, n); }
+
+const std::string kNoFile = "\x02";
+const std::string k300(300, 'x');
+
+const ReadCase kReadCases[] = {
+    {"plain value", "[s]\nk=v\n", "s", "k", "", 255, "v"},
+    {"names ignore letter case", "[Sec]\nKey=v\n", "sEC", "kEY", "", 255, "v"},
+    {"outer blanks removed", "[s]\nk =   v  w \t\n", "s", "k", "", 255, "v  w"},
+    {"double quotes removed", "[s]\nk=\"a b\"\n", "s", "k", "", 255, "a b"},
+    {"single quotes removed", "[s]\nk='a b'\n", "s", "k", "", 255, "a b"},
+    {"quotes inside blanks removed", "[s]\nk=  \"a\"  \n", "s", "k", "", 255, "a"},
+    {"one quote kept", "[s]\nk=\"a b\n", "s", "k", "", 255, "\"a b"},
+    {"unlike quotes kept", "[s]\nk=\"a b'\n", "s", "k", "", 255, "\"a b'"},
+    {"inner quotes kept", "[s]\nk=say \"hi\"\n", "s", "k", "", 255, "say \"hi\""},
+    {"equals sign in value", "[s]\nk=a=b\n", "s", "k", "", 255, "a=b"},
+    {"empty value", "[s]\nk=\n", "s", "k", "d", 255, ""},
+    {"missing key gives default", "[s]\nk=v\n", "s", "other", "d", 255, "d"},
+    {"missing section gives default", "[s]\nk=v\n", "t", "k", "d", 255, "d"},
+    {"missing file gives default", kNoFile, "s", "k", "d", 255, "d"},
+    {"value cut to room - 1", "[s]\nk=" + k300 + "\n", "s", "k", "", 255, std::string(254, 'x')},
+    {"first of duplicate keys", "[s]\nk=1\nk=2\n", "s", "k", "", 255, "1"},
+    {"key of another section", "[a]\nk=1\n[b]\nk=2\n", "b", "k", "", 255, "2"},
+    {"CR LF line ends", "[s]\r\nk=v\r\nj=w\r\n", "s", "j", "", 255, "w"},
+    {"no line end at the end", "[s]\nk=v", "s", "k", "", 255, "v"},
+    {"section 1 is not 01", "[01]\nk=v\n", "1", "k", "d", 255, "d"},
+    {"key names", "[s]\na=1\nB=2\n", "s", kList, "", 255, N("a\0B\0", 4)},
+    {"line without equals is no key", "[s]\nnokey\nk=v\n", "s", kList, "", 255, N("k\0", 2)},
+    {"key names of a missing section", "[s]\na=1\n", "t", kList, "", 255, ""},
+    {"section names", "[one]\nk=v\n[Two]\n", kList, "", "", 255, N("one\0Two\0", 8)},
+    {"section names of a missing file", kNoFile, kList, "", "", 255, ""},
+    {"section names cut to the room", "[abc]\n[defg]\n", kList, "", "", 8, N("abc\0de", 6)},
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ProfileRead : public Sandbox, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ProfileRead, MatchesThePlatformBehaviour) {
+  const ReadCase& c = GetParam();
+  if (c.file != kNoFile) Write("p.ini", c.file);
+  const std::string path = Path("p.ini");
+  std::vector<char> room(c.room + 2, '#');
+  const char* section = c.section == kList ? nullptr : c.section;
+  const char* key = c.key == kList ? nullptr : c.key;
+  const std::uint32_t n = platform::GetPrivateProfileStringA(section, key, c.default_value,
+                                                             room.data(), c.room, path.c_str());
+  EXPECT_EQ(std::string(room.data(), n), c.expected);
+  EXPECT_EQ(room[n], '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProfileRead, ::testing::ValuesIn(kReadCases),
+                         [](const ::testing::TestParamInfo<ReadCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p) {
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           }
+                           return name;
+                         });
+
+// Writes are checked by what reads see afterwards: Wine rewrites the whole
+// file on each write, so only our own writer can be held to its bytes (see
+// posix/profile_file_test.cpp).
+class ProfileWrite : public Sandbox {
+ protected:
+  std::string Get(const char* section, const char* key) {
+    char room[255];
+    const std::uint32_t n = platform::GetPrivateProfileStringA(section, key, "", room, sizeof room,
+                                                               Path("p.ini").c_str());
+    return std::string(room, n);
+  }
+  bool Set(const char* section, const char* key, const char* value) {
+    return platform::WritePrivateProfileStringA(section, key, value, Path("p.ini").c_str());
+  }
+};
+
+TEST_F(ProfileWrite, CreatesTheFileSectionAndKey) {
+  EXPECT_TRUE(Set("s", "k", "v"));
+  EXPECT_TRUE(Exists("p.ini"));
+  EXPECT_EQ(Get("s", "k"), "v");
+}
+
+TEST_F(ProfileWrite, ReplacesAValueWhateverTheCaseOfItsName) {
+  Write("p.ini", "[S]\nlogfile=old\nother=1\n");
+  EXPECT_TRUE(Set("s", "LogFile", "new"));
+  EXPECT_EQ(Get("s", "logfile"), "new");
+  EXPECT_EQ(Get("s", nullptr), N("logfile\0other\0", 14));
+}
+
+TEST_F(ProfileWrite, AddsAKeyToTheRightSection) {
+  Write("p.ini", "[a]\nk=1\n[b]\nk=2\n");
+  EXPECT_TRUE(Set("a", "j", "3"));
+  EXPECT_EQ(Get("a", "j"), "3");
+  EXPECT_EQ(Get("b", "j"), "");
+  EXPECT_EQ(Get("b", "k"), "2");
+}
+
+TEST_F(ProfileWrite, AddsASectionAndKeepsTheOthers) {
+  Write("p.ini", "[a]\nk=1\n");
+  EXPECT_TRUE(Set("b", "k", "2"));
+  EXPECT_EQ(Get("a", "k"), "1");
+  EXPECT_EQ(Get("b", "k"), "2");
+  EXPECT_EQ(Get(nullptr, ""), N("a\0b\0", 4));
+}
+
+TEST_F(ProfileWrite, AnEmptyValueLeavesAnEmptyKey) {
+  EXPECT_TRUE(Set("s", "k", ""));
+  EXPECT_EQ(Get("s", nullptr), N("k\0", 2));
+  EXPECT_EQ(Get("s", "k"), "");
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "settings/ini.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/paths.h"
+#include "support/sandbox.h"
+
+namespace {
+
+using Ini = Sandbox;
+
+TEST_F(Ini, OwnNamesComeFromTheExecutable) {
+  SetExecutableName("VelMoran.EXE");
+  EXPECT_EQ(OwnSectionName(), "velmoran");
+  EXPECT_EQ(ProgramFolder(), folder_);
+  EXPECT_EQ(IniPath(), Path("velmoran.ini"));
+}
+
+TEST_F(Ini, ProgramPathNamesThisExecutable) {
+  SetExecutableName(std::string("Velmoran") + platform::kExecutableExtension);
+  // Windows writes its lower-case section name with ".exe"; elsewhere the
+  // file keeps its own name.
+  const std::string expected = platform::kExecutableExtension[0] != '\0'
+                                   ? "velmoran.exe"
+                                   : "Velmoran";
+  EXPECT_EQ(ProgramPath(), Path(expected));
+}
+
+TEST_F(Ini, AtTheRootTheSeparatorIsNotDoubled) {
+  const bool windows = platform::kPathSeparator == '\\';
+  SetExecutablePath(windows ? "C:\\velmoran.exe" : "/velmoran");
+  EXPECT_EQ(ProgramFolder(), windows ? "C:\\" : "/");
+  EXPECT_EQ(IniPath(), windows ? "C:\\velmoran.ini" : "/velmoran.ini");
+}
+
+TEST_F(Ini, WithoutAFileTheFirstWriteCreatesIt) {
+  EXPECT_EQ(IniPath(), Path("velmoran.ini"));
+  IniWrite("velmoran", "CheckPeriod", "35");
+  EXPECT_EQ(IniRead("velmoran", "CheckPeriod", Path("velmoran.ini")), "35");
+}
+
+TEST_F(Ini, RedirectionIsFollowedOnceOnly) {
+  Write("velmoran.ini", "[velmoran]\nIniFile=" + Path("other.ini") + "\n");
+  Write("other.ini", "[velmoran]\nIniFile=" + Path("third.ini") + "\n[1]\nProgram=x\n");
+  EXPECT_EQ(IniPath(), Path("other.ini"));
+  EXPECT_EQ(IniRead("1", "Program"), "x");
+  IniWrite("2", "Program", "y");
+  EXPECT_EQ(IniRead("2", "Program", Path("other.ini")), "y");
+  EXPECT_FALSE(Exists("third.ini"));
+}
+
+TEST_F(Ini, ARedirectionToAMissingFileIsFollowedAndCreated) {
+  Write("velmoran.ini", "[velmoran]\nIniFile=" + Path("later.ini") + "\n");
+  EXPECT_EQ(IniPath(), Path("later.ini"));
+  IniWrite("velmoran", "LogFile", "x.log");
+  EXPECT_EQ(IniRead("velmoran", "LogFile", Path("later.ini")), "x.log");
+}
+
+TEST_F(Ini, AnEmptyRedirectionKeepsTheDefault) {
+  Write("velmoran.ini", "[velmoran]\nIniFile=\n");
+  EXPECT_EQ(IniPath(), Path("velmoran.ini"));
+}
+
+TEST_F(Ini, ARedirectionEditTakesEffectAtTheNextCall) {
+  Write("velmoran.ini", "[velmoran]\nIniFile=" + Path("a.ini") + "\n");
+  EXPECT_EQ(IniPath(), Path("a.ini"));
+  Write("velmoran.ini", "[velmoran]\nIniFile=" + Path("b.ini") + "\n");
+  EXPECT_EQ(IniPath(), Path("b.ini"));
+}
+
+TEST_F(Ini, KeyExistsCountsLetterCaseButReadDoesNot) {
+  Write("velmoran.ini", "[velmoran]\nlogfile=old.log\n");
+  EXPECT_EQ(IniRead("velmoran", "LogFile"), "old.log");
+  EXPECT_FALSE(IniKeyExists("velmoran", "LogFile"));
+  EXPECT_TRUE(IniKeyExists("velmoran", "logfile"));
+  IniWriteIfMissing("velmoran", "LogFile", "new.log");
+  EXPECT_EQ(IniRead("velmoran", "logfile"), "new.log");
+}
+
+TEST_F(Ini, AnEmptyValueIsFilledIfEmptyButNotIfMissing) {
+  Write("velmoran.ini", "[velmoran]\nA=\nB=\n");
+  EXPECT_TRUE(IniKeyExists("velmoran", "A"));
+  EXPECT_EQ(IniRead("velmoran", "A"), "");
+  IniWriteIfEmpty("velmoran", "A", "filled");
+  IniWriteIfMissing("velmoran", "B", "filled");
+  EXPECT_EQ(IniRead("velmoran", "A"), "filled");
+  EXPECT_EQ(IniRead("velmoran", "B"), "");
+}
+
+TEST_F(Ini, WriteIfEmptyKeepsAValue) {
+  Write("velmoran.ini", "[velmoran]\nA=kept\n");
+  IniWriteIfEmpty("velmoran", "A", "other");
+  EXPECT_EQ(IniRead("velmoran", "A"), "kept");
+}
+
+TEST_F(Ini, KeyMatchesWholeNamesOnly) {
+  Write("velmoran.ini", "[s]\nLogFileX=1\nXLogFile=2\n");
+  EXPECT_FALSE(IniKeyExists("s", "LogFile"));
+  Write("velmoran.ini", "[s]\nLogFile=1\n");
+  EXPECT_TRUE(IniKeyExists("s", "LogFile"));
+}
+
+TEST_F(Ini, SectionExistsMatchesWholeNames) {
+  Write("velmoran.ini", "[01]\n[12]\n[velmoran]\n");
+  EXPECT_FALSE(IniSectionExists("1"));
+  EXPECT_FALSE(IniSectionExists("2"));
+  EXPECT_TRUE(IniSectionExists("12"));
+  EXPECT_TRUE(IniSectionExists("01"));
+}
+
+TEST_F(Ini, AMissingFileReadsEmpty) {
+  EXPECT_EQ(IniRead("velmoran", "Program"), "");
+  EXPECT_FALSE(IniKeyExists("velmoran", "Program"));
+  EXPECT_FALSE(IniSectionExists("velmoran"));
+}
+
+TEST_F(Ini, ValuesReadBackCutTo254Characters) {
+  IniWrite("s", "k", std::string(300, 'y'));
+  EXPECT_EQ(IniRead("s", "k"), std::string(254, 'y'));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "support/sandbox.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "launcher/check_entries.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/shell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string executable_path;
+platform::LocalTime clock_moment;
+std::vector<RecordedLaunch> launches;
+
+std::string FakeExecutablePath() { return executable_path; }
+platform::LocalTime FakeClock() { return clock_moment; }
+
+bool FailingWrite(const char*, const char*, const char*, const char*) { return false; }
+
+std::intptr_t RecordLaunch(void*, const char* verb, const char* file, const char* arguments,
+                           const char* folder, int show) {
+  launches.push_back({verb ? verb : "", file ? file : "", arguments != nullptr,
+                      arguments ? arguments : "", folder ? folder : "", show});
+  return 42;
+}
+
+}  // namespace
+
+void Sandbox::SetUp() {
+  std::random_device random;
+  fs::path dir = fs::temp_directory_path() / ("velmoran-test-" + std::to_string(random()));
+  fs::create_directories(dir);
+  folder_ = dir.string();
+  SetExecutableName(std::string("velmoran") + platform::kExecutableExtension);
+  platform::Now = FakeClock;
+  platform::ShellExecuteA = RecordLaunch;
+  clock_moment = At(2026, 12, 14, 2, 8, 30, 12);
+  launches.clear();
+  LastMinute.clear();
+}
+
+void Sandbox::TearDown() {
+  platform::ExecutablePath = platform::SystemExecutablePath;
+  platform::Now = platform::SystemClock;
+  platform::ShellExecuteA = platform::SystemShellExecute;
+  platform::WritePrivateProfileStringA = platform::SystemWritePrivateProfileString;
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+}
+
+std::string Sandbox::Path(const std::string& name) const {
+  return folder_ + platform::kPathSeparator + name;
+}
+
+std::string Sandbox::Read(const std::string& name) const {
+  std::ifstream in(Path(name), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Sandbox::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(Path(name), std::ios::binary) << bytes;
+}
+
+bool Sandbox::Exists(const std::string& name) const { return fs::exists(Path(name)); }
+
+void Sandbox::SetExecutableName(const std::string& name) const {
+  SetExecutablePath(Path(name));
+}
+
+void Sandbox::SetExecutablePath(const std::string& path) {
+  executable_path = path;
+  platform::ExecutablePath = FakeExecutablePath;
+}
+
+void Sandbox::SetClock(const platform::LocalTime& moment) { clock_moment = moment; }
+
+void Sandbox::FailWrites(bool fail) {
+  platform::WritePrivateProfileStringA =
+      fail ? FailingWrite : platform::SystemWritePrivateProfileString;
+}
+
+const std::vector<RecordedLaunch>& Sandbox::Launches() { return launches; }
+
+platform::LocalTime At(int year, int month, int day, int weekday, int hour, int minute,
+                       int second) {
+  platform::LocalTime t;
+  t.year = year;
+  t.month = month;
+  t.day = day;
+  t.weekday = weekday;
+  t.hour = hour;
+  t.minute = minute;
+  t.second = second;
+  return t;
+}

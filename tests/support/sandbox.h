@@ -1,0 +1,45 @@
+// A fixture that moves the program into an empty temporary folder, stops the
+// clock at a moment of the test's choosing and records launches instead of
+// making them. Everything is put back after each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+
+struct RecordedLaunch {
+  std::string verb;
+  std::string file;
+  bool has_arguments = false;
+  std::string arguments;
+  std::string folder;
+  int show = 0;
+};
+
+class Sandbox : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // name inside the sandbox folder, joined with the platform's separator.
+  std::string Path(const std::string& name) const;
+  std::string Read(const std::string& name) const;
+  void Write(const std::string& name, const std::string& bytes) const;
+  bool Exists(const std::string& name) const;
+
+  // The executable's own path is folder + separator + this name.
+  void SetExecutableName(const std::string& name) const;
+  static void SetExecutablePath(const std::string& path);
+  static void SetClock(const platform::LocalTime& moment);
+  static void FailWrites(bool fail);
+  static const std::vector<RecordedLaunch>& Launches();
+
+  std::string folder_;
+};
+
+// A moment given field by field; weekday counts Sunday as 1.
+platform::LocalTime At(int year, int month, int day, int weekday, int hour, int minute,
+                       int second = 0);
