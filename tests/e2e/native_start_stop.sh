@@ -1,1 +1,58 @@
-exit 0
+#!/usr/bin/env bash
+# A first start in an empty folder leaves a complete settings file and a
+# start line; each close request (SIGTERM, SIGINT, SIGHUP, or several at once)
+# adds exactly one shutdown line and a clean exit.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+dir="$(mktemp -d)"
+pid=""
+trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
+cp "$1" "$dir/velmoran"
+cd /  # the files belong beside the executable, not in the current folder
+
+start() {
+  "$dir/velmoran" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  wait_for 10 has_count "$dir/velmoran.log" "Started $dir/velmoran" "$1" ||
+    fail "no start line number $1"
+}
+
+stop() {
+  local rc=0
+  kill "$@" "$pid"
+  wait "$pid" || rc=$?
+  pid=""
+  [[ $rc -eq 0 ]] || fail "exit status $rc after kill $*"
+}
+
+start 1
+ini="$dir/velmoran.ini"
+expect_line "$ini" "[velmoran]"
+expect_line "$ini" "Program=$dir/velmoran"
+expect_line "$ini" "IniFile=$dir/velmoran.ini"
+expect_line "$ini" "LogFile=$dir/velmoran.log"
+expect_line "$ini" "CheckPeriod=35"
+[[ $(wc -l < "$ini") -eq 5 ]] || fail "settings file has more than its own section"
+[[ $(wc -l < "$dir/velmoran.log") -eq 1 ]] || fail "first start wrote more than one line"
+stop -TERM
+[[ $(count_matching "$dir/velmoran.log" "ShutDown $dir/velmoran") -eq 1 ]] || fail "SIGTERM"
+
+start 2
+stop -INT
+start 3
+stop -HUP
+[[ $(count_matching "$dir/velmoran.log" "ShutDown $dir/velmoran") -eq 3 ]] || fail "SIGINT/SIGHUP"
+
+# A burst of close requests still says goodbye once.
+start 4
+kill -TERM "$pid"; kill -INT "$pid"; kill -HUP "$pid"; kill -TERM "$pid" 2>/dev/null || true
+rc=0; wait "$pid" || rc=$?; pid=""
+[[ $rc -eq 0 ]] || fail "exit status $rc after a burst of signals"
+[[ $(count_matching "$dir/velmoran.log" "ShutDown $dir/velmoran") -eq 4 ]] ||
+  fail "a burst of close requests wrote $(count_matching "$dir/velmoran.log" ShutDown) lines in all"
+
+# Lines are "<date> <time> Started|ShutDown <path>", LF-terminated.
+grep -qv $'\r' "$dir/velmoran.log" || fail "CR in a native log"
+[[ $(wc -l < "$dir/velmoran.log") -eq 8 ]] || fail "expected 8 log lines"
+echo "native start and close: ok"

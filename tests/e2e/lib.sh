@@ -1,0 +1,33 @@
+# Helpers shared by the end-to-end scripts.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# wait_for SECONDS COMMAND...: polls until the command succeeds.
+wait_for() {
+  local limit=$(( $1 * 10 ))
+  shift
+  local i
+  for (( i = 0; i < limit; i++ )); do
+    if "$@" 2>/dev/null; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# expect_line FILE TEXT: the file holds TEXT as a whole line.
+expect_line() {
+  grep -qxF -- "$2" "$1" || { echo "--- $1:" >&2; cat -A "$1" >&2; fail "no line '$2' in $1"; }
+}
+
+# count_matching FILE TEXT: how many lines of the file contain TEXT.
+count_matching() {
+  grep -cF -- "$2" "$1" || true
+}
+
+# has_count FILE TEXT N: exactly N lines of the file contain TEXT.
+has_count() {
+  [[ -f "$1" && $(count_matching "$1" "$2") -eq $3 ]]
+}
