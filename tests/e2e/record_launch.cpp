@@ -1,1 +1,14 @@
-int main() { return 0; }
+// A stand-in for a user's program: appends the command line it was started
+// with to record.out in its current folder, so a test can see both the
+// arguments and the working folder it was given.
+#include <windows.h>
+
+#include <cstdio>
+
+int main() {
+  std::FILE* out = std::fopen("record.out", "ab");
+  if (out == nullptr) return 1;
+  std::fprintf(out, "%s\n", GetCommandLineA());
+  std::fclose(out);
+  return 0;
+}

@@ -1,1 +1,65 @@
-exit 0
+#!/usr/bin/env bash
+# velmoran.exe under Wine does its job: with a check period of 1 second the
+# due entries start through ShellExecuteA in their own folder with their
+# arguments, and the entries that must not start (a missing file, a blank
+# program, a wrong minute, one after a gap) leave no trace.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+exe="$1"
+helper="$2"
+wine="$3"
+
+dir="$(mktemp -d)"
+pid=""
+trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
+cp "$exe" "$dir/velmoran.exe"
+mkdir "$dir/tools"
+cp "$helper" "$dir/tools/record_launch.exe"
+win="Z:${dir//\//\\}"
+
+# Every minute but the present one, so entry 5 never starts.
+now_minute=$((10#$(date +%M)))
+others=""
+for (( m = 0; m < 60; m++ )); do
+  (( m == now_minute || m == (now_minute + 1) % 60 )) || others="${others:+$others,}$m"
+done
+
+cat > "$dir/velmoran.ini" <<INI
+[velmoran]
+CheckPeriod=1
+[1]
+Program=$win\\tools\\record_launch.exe every "two words"
+[2]
+Program="$win\\tools\\record_launch.exe"/quoted
+[3]
+Program=$win\\tools\\missing.exe x
+[4]
+Program=
+[5]
+Minute=$others
+Program=$win\\tools\\record_launch.exe wrong-minute
+[7]
+Program=$win\\tools\\record_launch.exe after-gap
+INI
+
+"$wine" "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
+pid=$!
+record="$dir/tools/record.out"
+wait_for 60 has_count "$record" "/quoted" 1 || fail "no launch recorded in the file's folder"
+wait_for 10 has_count "$record" "every" 1 || fail "entry 1 did not start"
+"$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true
+rc=0; wait "$pid" || rc=$?; pid=""
+[[ $rc -eq 0 ]] || fail "exit status $rc"
+
+cat "$record"
+grep -qF 'every "two words"' "$record" || fail "entry 1's arguments"
+for never in wrong-minute after-gap; do
+  [[ $(count_matching "$record" "$never") -eq 0 ]] || fail "$never must not start"
+done
+log="$dir/velmoran.log"
+cat "$log"
+grep -qF "Started $win\\tools\\record_launch.exe every \"two words\"" "$log" || fail "log of entry 1"
+grep -qF "Started \"$win\\tools\\record_launch.exe\"/quoted" "$log" || fail "log of entry 2"
+[[ $(count_matching "$log" "missing.exe") -eq 0 ]] || fail "a missing file was logged"
+[[ $(count_matching "$log" "ShutDown") -eq 1 ]] || fail "one shutdown line"
+echo "windows entries: ok"

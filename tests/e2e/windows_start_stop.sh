@@ -1,1 +1,54 @@
-exit 0
+#!/usr/bin/env bash
+# velmoran.exe under Wine: a first start in an empty folder leaves a complete
+# settings file and a start line; Wine's taskkill (without /f) sends WM_CLOSE
+# to the hidden window, which adds exactly one shutdown line, however many
+# close requests arrive, and the program exits cleanly.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+exe="$1"
+wine="$2"
+
+dir="$(mktemp -d)"
+pid=""
+trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
+cp "$exe" "$dir/velmoran.exe"
+win="Z:${dir//\//\\}"  # how Windows programs under Wine see the folder
+
+start() {
+  "$wine" "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  wait_for 60 has_count "$dir/velmoran.log" "Started $win\\velmoran.exe" "$1" ||
+    fail "no start line number $1"
+}
+
+close_and_wait() {
+  local i
+  for (( i = 0; i < $1; i++ )); do
+    "$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true
+  done
+  local rc=0
+  wait "$pid" || rc=$?
+  pid=""
+  [[ $rc -eq 0 ]] || fail "exit status $rc"
+}
+
+start 1
+ini="$dir/velmoran.ini"
+expect_line "$ini" $'[velmoran]\r'
+expect_line "$ini" "Program=$win\\velmoran.exe"$'\r'
+expect_line "$ini" "IniFile=$win\\velmoran.ini"$'\r'
+expect_line "$ini" "LogFile=$win\\velmoran.log"$'\r'
+expect_line "$ini" $'CheckPeriod=35\r'
+log="$dir/velmoran.log"
+[[ $(wc -l < "$log") -eq 1 ]] || fail "first start wrote more than one line"
+grep -q $'\r$' "$log" || fail "log lines must end in CR LF"
+
+close_and_wait 1
+[[ $(count_matching "$log" "ShutDown $win\\velmoran.exe") -eq 1 ]] || fail "one shutdown line"
+
+start 2
+close_and_wait 3
+[[ $(count_matching "$log" "ShutDown $win\\velmoran.exe") -eq 2 ]] ||
+  fail "three close requests must write one shutdown line"
+cat "$log"
+echo "windows start and close: ok"
