@@ -108,6 +108,14 @@ TEST_F(Ini, SectionExistsMatchesWholeNames) {
   EXPECT_TRUE(IniSectionExists("01"));
 }
 
+TEST_F(Ini, ASectionBeyondTheRoomOfTheListIsNotFound) {
+  std::string text = "[first]\n";
+  for (int i = 0; i < 200; ++i) text += "[" + std::string(200, 'x') + std::to_string(i) + "]\n";
+  Write("velmoran.ini", text + "[last]\n");
+  EXPECT_TRUE(IniSectionExists("first"));
+  EXPECT_FALSE(IniSectionExists("last"));
+}
+
 TEST_F(Ini, AMissingFileReadsEmpty) {
   EXPECT_EQ(IniRead("velmoran", "Program"), "");
   EXPECT_FALSE(IniKeyExists("velmoran", "Program"));

@@ -22,60 +22,78 @@ bool SameName(std::string_view a, std::string_view b) {
                                              [](char x, char y) { return Fold(x) == Fold(y); });
 }
 
-enum class Kind { kOther, kSection, kKey };
+// kText is any other line with content; IsKey tells whether it is a key.
+enum class Kind { kOther, kSection, kText };
 
 // One line of the file. begin..end is its content, next is where the
-// following line starts (after CR LF, LF or CR).
+// following line starts (after CR LF, LF or CR). Names and values are worked
+// out only for the lines that need them: most lines of a long file belong to
+// sections nobody asked about.
 struct Line {
+  std::string_view content;
   std::size_t begin = 0;
   std::size_t end = 0;
   std::size_t next = 0;
   Kind kind = Kind::kOther;
-  std::string_view name;   // section or key name, trimmed
-  std::string_view value;  // key value, trimmed
-  std::size_t value_at = 0;  // where a replaced value starts
 };
 
 Line Classify(std::string_view text, std::size_t begin, std::size_t end, std::size_t next) {
-  Line line{begin, end, next, Kind::kOther, {}, {}, 0};
-  std::string_view content = text.substr(begin, end - begin);
-  std::string_view t = Trim(content);
-  if (t.empty() || t.front() == ';') return line;
-  if (t.front() == '[') {
-    std::size_t close = t.rfind(']');
-    if (close == std::string_view::npos) return line;
-    line.kind = Kind::kSection;
-    line.name = Trim(t.substr(1, close - 1));
+  Line line{text.substr(begin, end - begin), begin, end, next, Kind::kOther};
+  std::size_t first = 0;
+  while (first < line.content.size() && IsBlank(line.content[first])) ++first;
+  if (first == line.content.size() || line.content[first] == ';') return line;
+  if (line.content[first] == '[') {
+    if (line.content.rfind(']') != std::string_view::npos) line.kind = Kind::kSection;
     return line;
   }
-  std::size_t eq = content.find('=');
-  if (eq == std::string_view::npos) return line;
-  line.name = Trim(content.substr(0, eq));
-  if (line.name.empty()) return line;
-  line.kind = Kind::kKey;
-  line.value = Trim(content.substr(eq + 1));
-  // A new value takes the place of the old one and keeps the spacing after
-  // "=", so a hand-aligned file stays aligned.
-  std::size_t at = eq + 1;
-  while (at < content.size() && IsBlank(content[at])) ++at;
-  line.value_at = begin + (at == content.size() ? eq + 1 : at);
+  line.kind = Kind::kText;
   return line;
+}
+
+// A line of text is a key when it has a name before an "=".
+bool IsKey(const Line& line) {
+  if (line.kind != Kind::kText) return false;
+  const std::size_t eq = line.content.find('=');
+  return eq != std::string_view::npos && !Trim(line.content.substr(0, eq)).empty();
+}
+
+std::string_view SectionName(const Line& line) {
+  const std::string_view t = Trim(line.content);
+  return Trim(t.substr(1, t.rfind(']') - 1));
+}
+
+std::string_view KeyName(const Line& line) {
+  return Trim(line.content.substr(0, line.content.find('=')));
+}
+
+std::string_view KeyValue(const Line& line) {
+  return Trim(line.content.substr(line.content.find('=') + 1));
+}
+
+// Where a new value goes: it takes the place of the old one and keeps the
+// spacing after "=", so a hand-aligned file stays aligned.
+std::size_t ValueStart(const Line& line) {
+  const std::size_t eq = line.content.find('=');
+  std::size_t at = eq + 1;
+  while (at < line.content.size() && IsBlank(line.content[at])) ++at;
+  return line.begin + (at == line.content.size() ? eq + 1 : at);
 }
 
 // Calls visit(line) for each line until it returns false.
 template <typename Visit>
 void ForEachLine(std::string_view text, Visit visit) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
   std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    std::size_t next;
-    if (end == std::string_view::npos) {
-      end = next = text.size();
-    } else if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
-      next = end + 2;
-    } else {
-      next = end + 1;
+  while (pos < size) {
+    const void* lf = std::memchr(data + pos, '\n', size - pos);
+    std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+    // A lone CR ends a line too.
+    if (const void* cr = std::memchr(data + pos, '\r', end - pos)) {
+      end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
     }
+    std::size_t next = end;
+    if (end < size) next = (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') ? end + 2 : end + 1;
     if (!visit(Classify(text, pos, end, next))) return;
     pos = next;
   }
@@ -137,7 +155,7 @@ std::uint32_t ProfileTextRead(std::string_view text, const char* section, const 
   std::vector<std::string_view> names;
   if (section == nullptr) {
     ForEachLine(text, [&](const Line& line) {
-      if (line.kind == Kind::kSection) names.push_back(line.name);
+      if (line.kind == Kind::kSection) names.push_back(SectionName(line));
       return true;
     });
     return CopyList(names, buffer, room);
@@ -150,13 +168,13 @@ std::uint32_t ProfileTextRead(std::string_view text, const char* section, const 
   ForEachLine(text, [&](const Line& line) {
     if (line.kind == Kind::kSection) {
       if (seen_section) return false;
-      in_section = SameName(line.name, section);
+      in_section = SameName(SectionName(line), section);
       seen_section = in_section;
-    } else if (line.kind == Kind::kKey && in_section) {
+    } else if (in_section && IsKey(line)) {
       if (key == nullptr) {
-        names.push_back(line.name);
-      } else if (SameName(line.name, key)) {
-        value = line.value;
+        names.push_back(KeyName(line));
+      } else if (SameName(KeyName(line), key)) {
+        value = KeyValue(line);
         found = true;
         return false;
       }
@@ -180,12 +198,12 @@ std::string ProfileTextSet(std::string_view text, std::string_view section,
   ForEachLine(text, [&](const Line& line) {
     if (line.kind == Kind::kSection) {
       if (seen_section) return false;
-      in_section = SameName(line.name, section);
+      in_section = SameName(SectionName(line), section);
       seen_section = in_section;
       if (in_section) insert_at = line.next;
-    } else if (line.kind == Kind::kKey && in_section) {
-      if (SameName(line.name, key)) {
-        replace_from = line.value_at;
+    } else if (in_section && IsKey(line)) {
+      if (SameName(KeyName(line), key)) {
+        replace_from = ValueStart(line);
         replace_to = line.end;
         return false;
       }
