@@ -2,11 +2,13 @@
 # velmoran.exe under Wine: a first start in an empty folder leaves a complete
 # settings file and a start line; Wine's taskkill (without /f) sends WM_CLOSE
 # to the hidden window, which adds exactly one shutdown line, however many
-# close requests arrive, and the program exits cleanly.
+# close requests arrive, and the program exits cleanly. The end of the user's
+# session closes it the same way; a log-off that is called off does not.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 exe="$1"
-wine="$2"
+end_session="$2"
+wine="$3"
 
 dir="$(mktemp -d)"
 pid=""
@@ -50,5 +52,15 @@ start 2
 close_and_wait 3
 [[ $(count_matching "$log" "ShutDown $win\\velmoran.exe") -eq 2 ]] ||
   fail "three close requests must write one shutdown line"
+start 3
+"$wine" "$end_session" cancel || fail "end_session cancel: $?"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "a cancelled log-off closed the program"
+[[ $(count_matching "$log" "ShutDown") -eq 2 ]] || fail "a cancelled log-off wrote a shutdown line"
+"$wine" "$end_session" end || fail "end_session end: $?"
+rc=0; wait "$pid" || rc=$?; pid=""
+[[ $rc -eq 0 ]] || fail "exit status $rc after the end of the session"
+[[ $(count_matching "$log" "ShutDown $win\\velmoran.exe") -eq 3 ]] ||
+  fail "the end of the session must write one shutdown line"
 cat "$log"
 echo "windows start and close: ok"
