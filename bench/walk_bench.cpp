@@ -56,7 +56,10 @@ void BM_MinuteWalk(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_MinuteWalk)->RangeMultiplier(4)->Range(1, 1024)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_MinuteWalk)
+    ->RangeMultiplier(4)
+    ->Range(1, 1024)
+    ->Unit(benchmark::kMicrosecond)
     ->Complexity();
 
 }  // namespace

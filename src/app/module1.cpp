@@ -21,7 +21,8 @@ double ValueNumber(const std::string& text) {
   if (text[i] == '+' || text[i] == '-') sign = text[i++] == '-' ? -1 : 1;
   double value = 0;
   bool digits = false;
-  for (; i < text.size() && IsDigit(text[i]); ++i, digits = true) value = value * 10 + (text[i] - '0');
+  for (; i < text.size() && IsDigit(text[i]); ++i, digits = true)
+    value = value * 10 + (text[i] - '0');
   if (i < text.size() && text[i] == '.') {
     double scale = 0.1;
     for (++i; i < text.size() && IsDigit(text[i]); ++i, scale /= 10, digits = true) {
@@ -32,7 +33,8 @@ double ValueNumber(const std::string& text) {
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t j = i + 1;
     double exponent_sign = 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent_sign = text[j++] == '-' ? -1 : 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+      exponent_sign = text[j++] == '-' ? -1 : 1;
     if (j < text.size() && IsDigit(text[j])) {
       double exponent = 0;
       for (; j < text.size() && IsDigit(text[j]) && exponent < 1000; ++j) {

@@ -16,8 +16,8 @@ struct FieldKey {
 };
 
 const FieldKey kFieldKeys[] = {
-    {"Year", &ClockFields::year}, {"Month", &ClockFields::month},   {"Date", &ClockFields::date},
-    {"Day", &ClockFields::day},   {"Hour", &ClockFields::hour},     {"Minute", &ClockFields::minute},
+    {"Year", &ClockFields::year}, {"Month", &ClockFields::month}, {"Date", &ClockFields::date},
+    {"Day", &ClockFields::day},   {"Hour", &ClockFields::hour},   {"Minute", &ClockFields::minute},
 };
 
 bool AllFieldsAccept(const std::string& section, const ClockFields& now) {

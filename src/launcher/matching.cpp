@@ -3,9 +3,9 @@
 #include "settings/text.h"
 
 std::string MonthToName(int month) {
-  static const char* const kNames[] = {"January", "February", "March",     "April",
-                                       "May",     "June",     "July",      "August",
-                                       "September", "October", "November", "December"};
+  static const char* const kNames[] = {"January",   "February", "March",    "April",
+                                       "May",       "June",     "July",     "August",
+                                       "September", "October",  "November", "December"};
   return month >= 1 && month <= 12 ? kNames[month - 1] : "";
 }
 
@@ -15,7 +15,7 @@ std::string WeekdayToName(int weekday) {
   return weekday >= 1 && weekday <= 7 ? kNames[weekday - 1] : "";
 }
 
-bool ListMatches(std::string list, std::string value) {
+bool ListMatches(const std::string& list, const std::string& value) {
   // The commas around the list and the value keep 5 from matching in 15.
   const std::string wrapped = LowerCase("," + list + ",");
   if (wrapped == ",all," || wrapped == ",,") return true;
@@ -23,7 +23,7 @@ bool ListMatches(std::string list, std::string value) {
 }
 
 ClockFields MakeClockFields(const platform::LocalTime& moment) {
-  return ClockFields{std::to_string(moment.year),   MonthToName(moment.month),
-                     std::to_string(moment.day),    WeekdayToName(moment.weekday),
-                     std::to_string(moment.hour),   std::to_string(moment.minute)};
+  return ClockFields{std::to_string(moment.year), MonthToName(moment.month),
+                     std::to_string(moment.day),  WeekdayToName(moment.weekday),
+                     std::to_string(moment.hour), std::to_string(moment.minute)};
 }

@@ -12,7 +12,7 @@ std::string WeekdayToName(int weekday);  // Sunday is 1
 // A comma list accepts a value when the value is one of its items, letter
 // case ignored. An empty list, or the single word all, accepts everything.
 // Items are not trimmed: "Monday, Friday" holds " Friday", not "Friday".
-bool ListMatches(std::string list, std::string value);
+bool ListMatches(const std::string& list, const std::string& value);
 
 // The present moment as the six texts the entry fields are matched against.
 struct ClockFields {

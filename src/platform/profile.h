@@ -12,15 +12,15 @@ namespace platform {
 // section names; each name ends in a NUL and the list in a further NUL.
 // Returns the number of characters copied, without the final NUL.
 std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
-                                       const char* default_value, char* buffer,
-                                       std::uint32_t room, const char* file);
+                                       const char* default_value, char* buffer, std::uint32_t room,
+                                       const char* file);
 
 // Sets the key in the section, creating file, section and key as needed.
-bool SystemWritePrivateProfileString(const char* section, const char* key,
-                                     const char* value, const char* file);
+bool SystemWritePrivateProfileString(const char* section, const char* key, const char* value,
+                                     const char* file);
 
 // Writes go through here so a test can make them fail.
-extern bool (*WritePrivateProfileStringA)(const char* section, const char* key,
-                                          const char* value, const char* file);
+extern bool (*WritePrivateProfileStringA)(const char* section, const char* key, const char* value,
+                                          const char* file);
 
 }  // namespace platform

@@ -68,7 +68,8 @@ std::string ProgramPath() {
 
 std::string IniPath() {
   std::string folder = ProgramFolder();
-  if (folder.empty() || folder.back() != platform::kPathSeparator) folder += platform::kPathSeparator;
+  if (folder.empty() || folder.back() != platform::kPathSeparator)
+    folder += platform::kPathSeparator;
   const std::string own = OwnSectionName();
   const std::string standard = folder + own + ".ini";
   if (!platform::OrdinaryFileExists(standard)) return standard;
@@ -98,8 +99,8 @@ void IniWriteIfEmpty(const std::string& section, const std::string& key,
   if (IniRead(section, key, file).empty()) IniWrite(section, key, default_value, file);
 }
 
-void IniWriteIfMissing(const std::string& section, const std::string& key,
-                       const std::string& value, const std::string& path) {
+void IniWriteIfMissing(const std::string& section, const std::string& key, const std::string& value,
+                       const std::string& path) {
   const std::string file = InEffect(path);
   if (!IniKeyExists(section, key, file)) IniWrite(section, key, value, file);
 }

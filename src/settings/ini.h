@@ -22,10 +22,9 @@ void IniWrite(const std::string& section, const std::string& key, const std::str
               const std::string& path = "");
 void IniWriteIfEmpty(const std::string& section, const std::string& key,
                      const std::string& default_value, const std::string& path = "");
-void IniWriteIfMissing(const std::string& section, const std::string& key,
-                       const std::string& value, const std::string& path = "");
-bool IniKeyExists(const std::string& section, const std::string& key,
-                  const std::string& path = "");
+void IniWriteIfMissing(const std::string& section, const std::string& key, const std::string& value,
+                       const std::string& path = "");
+bool IniKeyExists(const std::string& section, const std::string& key, const std::string& path = "");
 bool IniSectionExists(const std::string& section, const std::string& path = "");
 
 // Completes the own section: "Program", "IniFile" and "LogFile".

@@ -1,7 +1,6 @@
-#include "app/module1.h"
-
 #include <gtest/gtest.h>
 
+#include "app/module1.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "settings/ini.h"
@@ -22,15 +21,13 @@ TEST_P(Number, IsTheDecimalNumberAtTheStart) {
   EXPECT_DOUBLE_EQ(ValueNumber(GetParam().text), GetParam().number) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Number,
-                         ::testing::Values(NumberCase{"35", 35}, NumberCase{"2.5", 2.5},
-                                           NumberCase{"59.5", 59.5}, NumberCase{"-5", -5},
-                                           NumberCase{"  12", 12}, NumberCase{"7 seconds", 7},
-                                           NumberCase{".5", 0.5}, NumberCase{"1e2", 100},
-                                           NumberCase{"abc", 0}, NumberCase{"", 0},
-                                           NumberCase{"nan", 0}, NumberCase{"inf", 0},
-                                           NumberCase{"0x10", 0}, NumberCase{"-", 0},
-                                           NumberCase{"3,5", 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Number,
+    ::testing::Values(NumberCase{"35", 35}, NumberCase{"2.5", 2.5}, NumberCase{"59.5", 59.5},
+                      NumberCase{"-5", -5}, NumberCase{"  12", 12}, NumberCase{"7 seconds", 7},
+                      NumberCase{".5", 0.5}, NumberCase{"1e2", 100}, NumberCase{"abc", 0},
+                      NumberCase{"", 0}, NumberCase{"nan", 0}, NumberCase{"inf", 0},
+                      NumberCase{"0x10", 0}, NumberCase{"-", 0}, NumberCase{"3,5", 3}));
 
 struct PeriodCase {
   const char* before;  // nullptr: no key at all
@@ -38,9 +35,7 @@ struct PeriodCase {
   std::uint32_t interval_ms;
 };
 
-void PrintTo(const PeriodCase& c, std::ostream* os) {
-  *os << (c.before ? c.before : "(no key)");
-}
+void PrintTo(const PeriodCase& c, std::ostream* os) { *os << (c.before ? c.before : "(no key)"); }
 
 class CheckPeriod : public Sandbox, public ::testing::WithParamInterface<PeriodCase> {};
 
@@ -52,18 +47,14 @@ TEST_P(CheckPeriod, IsCorrectedInTheFile) {
   EXPECT_EQ(TimerInterval(ValueNumber(IniRead("velmoran", "CheckPeriod"))), c.interval_ms);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CheckPeriod,
-                         ::testing::Values(PeriodCase{nullptr, "35", 35000},
-                                           PeriodCase{"", "35", 35000},
-                                           PeriodCase{"0", "1", 1000},
-                                           PeriodCase{"-5", "1", 1000},
-                                           PeriodCase{"abc", "1", 1000},
-                                           PeriodCase{"0.5", "1", 1000},
-                                           PeriodCase{"120", "59", 59000},
-                                           PeriodCase{"59.5", "59", 59000},
-                                           PeriodCase{"2.5", "2.5", 2500},
-                                           PeriodCase{"1", "1", 1000},
-                                           PeriodCase{"59", "59", 59000}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CheckPeriod,
+    ::testing::Values(PeriodCase{nullptr, "35", 35000}, PeriodCase{"", "35", 35000},
+                      PeriodCase{"0", "1", 1000}, PeriodCase{"-5", "1", 1000},
+                      PeriodCase{"abc", "1", 1000}, PeriodCase{"0.5", "1", 1000},
+                      PeriodCase{"120", "59", 59000}, PeriodCase{"59.5", "59", 59000},
+                      PeriodCase{"2.5", "2.5", 2500}, PeriodCase{"1", "1", 1000},
+                      PeriodCase{"59", "59", 59000}));
 
 TEST(TimerIntervalTest, StaysWithinOneTo59SecondsWhenTheFileCannotBeCorrected) {
   EXPECT_EQ(TimerInterval(0), 1000u);

@@ -51,10 +51,9 @@ TEST_F(Walk, AllSixFieldsMustAccept) {
     const char* field;
     bool starts;
   } const cases[] = {
-      {"Year=2026", true},      {"Year=2025", false},  {"Month=December", true},
-      {"Month=12", false},      {"Date=14", true},     {"Date=15", false},
-      {"Day=monday", true},     {"Day=Sunday", false}, {"Hour=8", true},
-      {"Hour=08", false},       {"Minute=0,30", true}, {"Minute=3", false},
+      {"Year=2026", true}, {"Year=2025", false}, {"Month=December", true}, {"Month=12", false},
+      {"Date=14", true},   {"Date=15", false},   {"Day=monday", true},     {"Day=Sunday", false},
+      {"Hour=8", true},    {"Hour=08", false},   {"Minute=0,30", true},    {"Minute=3", false},
   };
   SetClock(kMonday0830);
   for (const auto& c : cases) {
@@ -102,15 +101,15 @@ TEST_F(Walk, TheGateLooksAtTheMinuteOfTheHourOnly) {
 }
 
 TEST_F(Walk, StopsAtTheFirstGap) {
-  Write("velmoran.ini", Entry(1, Program("a.exe")) + Entry(2, Program("b.exe")) +
-                            Entry(4, Program("d.exe")));
+  Write("velmoran.ini",
+        Entry(1, Program("a.exe")) + Entry(2, Program("b.exe")) + Entry(4, Program("d.exe")));
   CheckEntries();
   EXPECT_EQ(Started(), Files({"a.exe", "b.exe"}));
 }
 
 TEST_F(Walk, DueEntriesStartLowestNumberFirstWhateverTheFileOrder) {
-  Write("velmoran.ini", Entry(3, Program("c.exe")) + Entry(1, Program("a.exe")) +
-                            Entry(2, Program("b.exe")));
+  Write("velmoran.ini",
+        Entry(3, Program("c.exe")) + Entry(1, Program("a.exe")) + Entry(2, Program("b.exe")));
   CheckEntries();
   EXPECT_EQ(Started(), Files({"a.exe", "b.exe", "c.exe"}));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/sandbox.h"
+
 namespace {
 
 struct MatchCase {
@@ -27,16 +29,15 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"0,15,30,45", "45", true}, MatchCase{"07", "7", false},
                       MatchCase{"monday,FRIDAY", "Friday", true},
                       MatchCase{"Monday, Friday", "Friday", false},
-                      MatchCase{"Monday, Friday", "Monday", true},
-                      MatchCase{"all,5", "6", false}, MatchCase{"all,5", "5", true},
-                      MatchCase{"May", "May", true}, MatchCase{"5", "May", false},
-                      MatchCase{"1,,2", "2", true}, MatchCase{"8", "18", false},
-                      MatchCase{" all", "3", false}, MatchCase{",", "3", false},
-                      MatchCase{"3", "", false}));
+                      MatchCase{"Monday, Friday", "Monday", true}, MatchCase{"all,5", "6", false},
+                      MatchCase{"all,5", "5", true}, MatchCase{"May", "May", true},
+                      MatchCase{"5", "May", false}, MatchCase{"1,,2", "2", true},
+                      MatchCase{"8", "18", false}, MatchCase{" all", "3", false},
+                      MatchCase{",", "3", false}, MatchCase{"3", "", false}));
 
 TEST(Names, MonthsInEnglish) {
-  const char* const expected[] = {"",     "January", "February", "March",     "April",
-                                  "May",  "June",    "July",     "August",    "September",
+  const char* const expected[] = {"",        "January",  "February", "March",  "April",
+                                  "May",     "June",     "July",     "August", "September",
                                   "October", "November", "December", ""};
   for (int m = 0; m <= 13; ++m) EXPECT_EQ(MonthToName(m), expected[m]) << m;
 }
@@ -48,14 +49,7 @@ TEST(Names, WeekdaysFromSunday) {
 }
 
 TEST(Fields, PlainNumbersAndNames) {
-  platform::LocalTime t;
-  t.year = 1999;
-  t.month = 5;
-  t.day = 5;
-  t.weekday = 4;
-  t.hour = 0;
-  t.minute = 7;
-  const ClockFields f = MakeClockFields(t);
+  const ClockFields f = MakeClockFields(At(1999, 5, 5, 4, 0, 7));
   EXPECT_EQ(f.year, "1999");
   EXPECT_EQ(f.month, "May");
   EXPECT_EQ(f.date, "5");

@@ -1,12 +1,13 @@
 // One table of profile-file behaviour that our own reader and writer and
 // kernel32's (under Wine) must both pass.
+#include "platform/profile.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 #include <vector>
 
-#include "platform/profile.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -54,6 +55,9 @@ const ReadCase kReadCases[] = {
     {"key names of a missing section", "[s]\na=1\n", "t", kList, "", 255, ""},
     {"section names", "[one]\nk=v\n[Two]\n", kList, "", "", 255, N("one\0Two\0", 8)},
     {"section names of a missing file", kNoFile, kList, "", "", 255, ""},
+    {"section names that fill the room", "[abcd]\n", kList, "", "", 6, "abcd"},
+    {"key names that fill the room", "[s]\nabcd=1\n", "s", kList, "", 6, "abcd"},
+    {"section names one short of the room", "[abc]\n", kList, "", "", 6, N("abc\0", 4)},
     {"section names cut to the room", "[abc]\n[defg]\n", kList, "", "", 8, N("abc\0de", 6)},
 };
 
@@ -76,11 +80,7 @@ TEST_P(ProfileRead, MatchesThePlatformBehaviour) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ProfileRead, ::testing::ValuesIn(kReadCases),
                          [](const ::testing::TestParamInfo<ReadCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p) {
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
+                           return CaseName(info.param.name);
                          });
 
 // Writes are checked by what reads see afterwards: Wine rewrites the whole

@@ -20,9 +20,8 @@ TEST_F(Ini, ProgramPathNamesThisExecutable) {
   SetExecutableName(std::string("Velmoran") + platform::kExecutableExtension);
   // Windows writes its lower-case section name with ".exe"; elsewhere the
   // file keeps its own name.
-  const std::string expected = platform::kExecutableExtension[0] != '\0'
-                                   ? "velmoran.exe"
-                                   : "Velmoran";
+  const std::string expected =
+      platform::kExecutableExtension[0] != '\0' ? "velmoran.exe" : "Velmoran";
   EXPECT_EQ(ProgramPath(), Path(expected));
 }
 

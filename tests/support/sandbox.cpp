@@ -1,5 +1,6 @@
 #include "support/sandbox.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,9 +70,7 @@ void Sandbox::Write(const std::string& name, const std::string& bytes) const {
 
 bool Sandbox::Exists(const std::string& name) const { return fs::exists(Path(name)); }
 
-void Sandbox::SetExecutableName(const std::string& name) const {
-  SetExecutablePath(Path(name));
-}
+void Sandbox::SetExecutableName(const std::string& name) const { SetExecutablePath(Path(name)); }
 
 void Sandbox::SetExecutablePath(const std::string& path) {
   executable_path = path;
@@ -86,6 +85,14 @@ void Sandbox::FailWrites(bool fail) {
 }
 
 const std::vector<RecordedLaunch>& Sandbox::Launches() { return launches; }
+
+std::string CaseName(const char* description) {
+  std::string name;
+  for (const char* p = description; *p != '\0'; ++p) {
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  }
+  return name;
+}
 
 platform::LocalTime At(int year, int month, int day, int weekday, int hour, int minute,
                        int second) {

@@ -18,8 +18,8 @@ bool OrdinaryFileExists(const std::string& name) {
 void AppendToFile(const std::string& path, const std::string& bytes) {
   // O_APPEND makes each write land whole at the end, so two programs
   // sharing a log never cut into each other's lines.
-  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                0666);
+  int fd =
+      open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return;
   ssize_t n;
   do {

@@ -19,7 +19,7 @@ char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                             [](char x, char y) { return Fold(x) == Fold(y); });
+                                            [](char x, char y) { return Fold(x) == Fold(y); });
 }
 
 // kText is any other line with content; IsKey tells whether it is a key.
@@ -93,7 +93,8 @@ void ForEachLine(std::string_view text, Visit visit) {
       end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
     }
     std::size_t next = end;
-    if (end < size) next = (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') ? end + 2 : end + 1;
+    if (end < size)
+      next = (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') ? end + 2 : end + 1;
     if (!visit(Classify(text, pos, end, next))) return;
     pos = next;
   }
@@ -109,13 +110,13 @@ std::uint32_t CopyList(const std::vector<std::string_view>& names, char* buffer,
   }
   std::size_t used = 0;
   for (std::string_view name : names) {
-    if (used + name.size() + 1 > room - 1) {
-      std::size_t fit = room - 2 - used;
-      std::memcpy(buffer + used, name.data(), fit);
-      used += fit;
-      buffer[used] = '\0';
-      buffer[used + 1] = '\0';
-      return static_cast<std::uint32_t>(used);
+    // A name that would take the last place is cut as well: the list then
+    // ends at room - 2 with two NULs.
+    if (used + name.size() + 1 >= room - 1) {
+      if (used < room - 2) std::memcpy(buffer + used, name.data(), room - 2 - used);
+      buffer[room - 2] = '\0';
+      buffer[room - 1] = '\0';
+      return room - 2;
     }
     std::memcpy(buffer + used, name.data(), name.size());
     used += name.size();
@@ -188,8 +189,8 @@ std::uint32_t ProfileTextRead(std::string_view text, const char* section, const 
   return CopyValue(fallback, buffer, room);
 }
 
-std::string ProfileTextSet(std::string_view text, std::string_view section,
-                           std::string_view key, std::string_view value) {
+std::string ProfileTextSet(std::string_view text, std::string_view section, std::string_view key,
+                           std::string_view value) {
   bool in_section = false;
   bool seen_section = false;
   std::size_t insert_at = std::string_view::npos;

@@ -14,7 +14,7 @@ std::uint32_t ProfileTextRead(std::string_view text, const char* section, const 
 
 // The text after setting key in section to value. Every line but the one
 // replaced or added stays byte for byte.
-std::string ProfileTextSet(std::string_view text, std::string_view section,
-                           std::string_view key, std::string_view value);
+std::string ProfileTextSet(std::string_view text, std::string_view section, std::string_view key,
+                           std::string_view value);
 
 }  // namespace platform

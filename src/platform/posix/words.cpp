@@ -25,9 +25,9 @@ std::vector<std::string> SplitWords(const std::string& text) {
       i = close;
     } else if (c == '"') {
       for (++i; i < n && text[i] != '"'; ++i) {
-        const bool escape = text[i] == '\\' && i + 1 < n &&
-                            (text[i + 1] == '"' || text[i + 1] == '\\' || text[i + 1] == '$' ||
-                             text[i + 1] == '`');
+        const bool escape =
+            text[i] == '\\' && i + 1 < n &&
+            (text[i + 1] == '"' || text[i + 1] == '\\' || text[i + 1] == '$' || text[i + 1] == '`');
         word += escape ? text[++i] : text[i];
       }
     } else {

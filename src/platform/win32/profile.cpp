@@ -5,8 +5,8 @@
 namespace platform {
 
 std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
-                                       const char* default_value, char* buffer,
-                                       std::uint32_t room, const char* file) {
+                                       const char* default_value, char* buffer, std::uint32_t room,
+                                       const char* file) {
   return ::GetPrivateProfileStringA(section, key, default_value, buffer, room, file);
 }
 

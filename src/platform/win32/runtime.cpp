@@ -3,7 +3,9 @@
 // time.
 #include "platform/runtime.h"
 
+// windows.h comes first: the other headers build on it.
 #include <windows.h>
+
 #include <objbase.h>
 
 namespace platform {
@@ -57,9 +59,9 @@ void CreateHiddenWindow() {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = kClassName;
   RegisterClassA(&wc);
-  window = CreateWindowExA(0, kClassName, "Form1", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                           wc.hInstance, nullptr);
+  window =
+      CreateWindowExA(0, kClassName, "Form1", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, wc.hInstance, nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/shell.h"
 
+// windows.h comes first: the other headers build on it.
 #include <windows.h>
+
 #include <shellapi.h>
 
 namespace platform {

@@ -52,11 +52,7 @@ TEST_P(ProfileSet, ChangesOneLineOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ProfileSet, ::testing::ValuesIn(kSetCases),
                          [](const ::testing::TestParamInfo<SetCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p) {
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
+                           return CaseName(info.param.name);
                          });
 
 TEST(ProfileRead, CarriageReturnLinesAndComments) {

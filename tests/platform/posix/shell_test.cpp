@@ -1,5 +1,7 @@
 // The real launch: a program we may execute is spawned directly, in the
 // folder given, in a session of its own, with its arguments taken literally.
+#include "platform/shell.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,7 +11,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/shell.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -44,8 +45,8 @@ TEST_F(Spawn, StartsTheProgramWithLiteralWordsInItsFolder) {
       platform::SystemShellExecute(nullptr, "Open", Path("record.sh").c_str(),
                                    "one 'two words' $HOME;id `id` *", Path("elsewhere").c_str(), 6);
   EXPECT_GT(rc, 32);
-  const std::string expected = "arg:one\narg:two words\narg:$HOME;id\narg:`id`\narg:*\ncwd:" +
-                               Path("elsewhere") + "\nsid:";
+  const std::string expected =
+      "arg:one\narg:two words\narg:$HOME;id\narg:`id`\narg:*\ncwd:" + Path("elsewhere") + "\nsid:";
   const std::string record = Record();
   EXPECT_EQ(record.substr(0, expected.size()), expected);
   EXPECT_NE(record.substr(expected.size()), std::to_string(getsid(0)) + "\n")

@@ -19,18 +19,17 @@ TEST_P(Words, SplitLikeAShellWithoutExpanding) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Words,
-    ::testing::Values(
-        WordsCase{"", {}}, WordsCase{"   ", {}}, WordsCase{"/quiet", {"/quiet"}},
-        WordsCase{" -a  -b\t-c ", {"-a", "-b", "-c"}},
-        WordsCase{"\"two words\" 'and more'", {"two words", "and more"}},
-        WordsCase{"a\\ b", {"a b"}}, WordsCase{"x\"y z\"w", {"xy zw"}},
-        WordsCase{"\"\" ''", {"", ""}},
-        WordsCase{"\"a \\\"q\\\" \\$ \\n\"", {"a \"q\" $ \\n"}},
-        WordsCase{"'a \\\" b'", {"a \\\" b"}},
-        WordsCase{"$HOME `id` * ~ ; rm -rf / | x && y > z",
-                  {"$HOME", "`id`", "*", "~", ";", "rm", "-rf", "/", "|", "x", "&&", "y", ">",
-                   "z"}},
-        WordsCase{"$(id)", {"$(id)"}}, WordsCase{"'open ended", {"open ended"}},
-        WordsCase{"\"open ended", {"open ended"}}, WordsCase{"end\\", {"end\\"}}));
+    ::testing::Values(WordsCase{"", {}}, WordsCase{"   ", {}}, WordsCase{"/quiet", {"/quiet"}},
+                      WordsCase{" -a  -b\t-c ", {"-a", "-b", "-c"}},
+                      WordsCase{"\"two words\" 'and more'", {"two words", "and more"}},
+                      WordsCase{"a\\ b", {"a b"}}, WordsCase{"x\"y z\"w", {"xy zw"}},
+                      WordsCase{"\"\" ''", {"", ""}},
+                      WordsCase{"\"a \\\"q\\\" \\$ \\n\"", {"a \"q\" $ \\n"}},
+                      WordsCase{"'a \\\" b'", {"a \\\" b"}},
+                      WordsCase{"$HOME `id` * ~ ; rm -rf / | x && y > z",
+                                {"$HOME", "`id`", "*", "~", ";", "rm", "-rf", "/", "|", "x", "&&",
+                                 "y", ">", "z"}},
+                      WordsCase{"$(id)", {"$(id)"}}, WordsCase{"'open ended", {"open ended"}},
+                      WordsCase{"\"open ended", {"open ended"}}, WordsCase{"end\\", {"end\\"}}));
 
 }  // namespace
