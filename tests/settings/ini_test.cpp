@@ -30,6 +30,8 @@ TEST_F(Ini, AtTheRootTheSeparatorIsNotDoubled) {
   SetExecutablePath(windows ? "C:\\velmoran.exe" : "/velmoran");
   EXPECT_EQ(ProgramFolder(), windows ? "C:\\" : "/");
   EXPECT_EQ(IniPath(), windows ? "C:\\velmoran.ini" : "/velmoran.ini");
+  // "Program" joins folder and name without looking, as stored files have it.
+  EXPECT_EQ(ProgramPath(), windows ? "C:\\\\velmoran.exe" : "//velmoran");
 }
 
 TEST_F(Ini, WithoutAFileTheFirstWriteCreatesIt) {
