@@ -46,7 +46,8 @@ stop -HUP
 
 # A burst of close requests still says goodbye once.
 start 4
-kill -TERM "$pid"; kill -INT "$pid"; kill -HUP "$pid"; kill -TERM "$pid" 2>/dev/null || true
+# The later signals may find it gone already.
+for signal in TERM INT HUP TERM; do kill -s "$signal" "$pid" 2>/dev/null || true; done
 rc=0; wait "$pid" || rc=$?; pid=""
 [[ $rc -eq 0 ]] || fail "exit status $rc after a burst of signals"
 [[ $(count_matching "$dir/velmoran.log" "ShutDown $dir/velmoran") -eq 4 ]] ||
