@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileSet, ::testing::ValuesIn(kSetCases),
                            return CaseName(info.param.name);
                          });
 
-TEST(ProfileRead, CarriageReturnLinesAndComments) {
+TEST(ProfileText, CarriageReturnLinesAndComments) {
   char room[255];
   const std::string text = "[s]\r;k=no\rk=yes\r";
   EXPECT_EQ(platform::ProfileTextRead(text, "s", "k", "", room, sizeof room), 3u);
