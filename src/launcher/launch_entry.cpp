@@ -4,7 +4,6 @@
 
 #include "log/log.h"
 #include "platform/files.h"
-#include "platform/paths.h"
 #include "platform/runtime.h"
 #include "platform/shell.h"
 #include "settings/ini.h"
@@ -25,15 +24,7 @@ std::string WorkingFolder(const std::string& file) {
   char room[1024];
   const std::uint32_t n = platform::GetShortPathNameA(file.c_str(), room, sizeof room);
   if (n == 0 || n >= sizeof room) return "";
-  std::string folder(room, n);
-  std::size_t at = folder.size();
-  while (at > 0 && !platform::IsPathSeparator(folder[at - 1])) --at;
-  if (at == 0) return "";  // a bare name: its folder is our current one
-  folder.erase(at);
-  // Drop the separator unless it is the root itself ("/" or "C:\").
-  const bool root = folder.size() == 1 || (folder.size() == 3 && folder[1] == ':');
-  if (!root) folder.pop_back();
-  return folder;
+  return FolderOf(std::string(room, n));
 }
 
 void LaunchEntry(const std::string& section) {

@@ -16,10 +16,12 @@ constexpr std::uint32_t kListRoom = 32767;
 
 std::string InEffect(const std::string& path) { return path.empty() ? IniPath() : path; }
 
-std::string FileNameOf(const std::string& path) {
-  std::size_t at = path.size();
-  while (at > 0 && !platform::IsPathSeparator(path[at - 1])) --at;
-  return path.substr(at);
+// The own section name of an executable at that path.
+std::string SectionNameOf(const std::string& executable) {
+  std::string name = FileNameOf(executable);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return LowerCase(name);
 }
 
 // Whether the NUL-separated list holds name as a whole entry, letter case
@@ -41,36 +43,28 @@ bool ListedIn(const char* section, const std::string& name, const std::string& p
 
 }  // namespace
 
-std::string OwnSectionName() {
-  std::string name = FileNameOf(platform::ExecutablePath());
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  return LowerCase(name);
-}
+std::string OwnSectionName() { return SectionNameOf(platform::ExecutablePath()); }
 
-std::string ProgramFolder() {
-  const std::string exe = platform::ExecutablePath();
-  std::string folder = exe.substr(0, exe.size() - FileNameOf(exe).size());
-  // Keep the separator only where it is the root itself: "C:\" or "/".
-  const bool root = folder.size() == 1 || (folder.size() == 3 && folder[1] == ':');
-  if (!folder.empty() && !root) folder.pop_back();
-  return folder;
-}
+std::string ProgramFolder() { return FolderOf(platform::ExecutablePath()); }
 
 std::string ProgramPath() {
+  const std::string exe = platform::ExecutablePath();
   // Windows names itself after its section with ".exe"; where executables
   // have no extension the file's own name is the only faithful one.
   const std::string name = platform::kExecutableExtension[0] != '\0'
-                               ? OwnSectionName() + platform::kExecutableExtension
-                               : FileNameOf(platform::ExecutablePath());
-  return ProgramFolder() + platform::kPathSeparator + name;
+                               ? SectionNameOf(exe) + platform::kExecutableExtension
+                               : FileNameOf(exe);
+  return FolderOf(exe) + platform::kPathSeparator + name;
 }
 
 std::string IniPath() {
-  std::string folder = ProgramFolder();
+  // Every operation on the settings file in effect comes through here, so
+  // the executable's path is asked for once.
+  const std::string exe = platform::ExecutablePath();
+  std::string folder = FolderOf(exe);
   if (folder.empty() || folder.back() != platform::kPathSeparator)
     folder += platform::kPathSeparator;
-  const std::string own = OwnSectionName();
+  const std::string own = SectionNameOf(exe);
   const std::string standard = folder + own + ".ini";
   if (!platform::OrdinaryFileExists(standard)) return standard;
   char room[kValueRoom];
