@@ -22,7 +22,7 @@ bool SameName(std::string_view a, std::string_view b) {
                                             [](char x, char y) { return Fold(x) == Fold(y); });
 }
 
-// kText is any other line with content; IsKey tells whether it is a key.
+// kText is any other line with content; KeyName tells whether it is a key.
 enum class Kind { kOther, kSection, kText };
 
 // One line of the file. begin..end is its content, next is where the
@@ -50,20 +50,16 @@ Line Classify(std::string_view text, std::size_t begin, std::size_t end, std::si
   return line;
 }
 
-// A line of text is a key when it has a name before an "=".
-bool IsKey(const Line& line) {
-  if (line.kind != Kind::kText) return false;
-  const std::size_t eq = line.content.find('=');
-  return eq != std::string_view::npos && !Trim(line.content.substr(0, eq)).empty();
-}
-
 std::string_view SectionName(const Line& line) {
   const std::string_view t = Trim(line.content);
   return Trim(t.substr(1, t.rfind(']') - 1));
 }
 
+// A line of text is a key when it has a name before an "="; "" otherwise.
 std::string_view KeyName(const Line& line) {
-  return Trim(line.content.substr(0, line.content.find('=')));
+  if (line.kind != Kind::kText) return {};
+  const std::size_t eq = line.content.find('=');
+  return eq == std::string_view::npos ? std::string_view() : Trim(line.content.substr(0, eq));
 }
 
 std::string_view KeyValue(const Line& line) {
@@ -171,10 +167,10 @@ std::uint32_t ProfileTextRead(std::string_view text, const char* section, const 
       if (seen_section) return false;
       in_section = SameName(SectionName(line), section);
       seen_section = in_section;
-    } else if (in_section && IsKey(line)) {
+    } else if (const std::string_view name = in_section ? KeyName(line) : ""; !name.empty()) {
       if (key == nullptr) {
-        names.push_back(KeyName(line));
-      } else if (SameName(KeyName(line), key)) {
+        names.push_back(name);
+      } else if (SameName(name, key)) {
         value = KeyValue(line);
         found = true;
         return false;
@@ -202,8 +198,8 @@ std::string ProfileTextSet(std::string_view text, std::string_view section, std:
       in_section = SameName(SectionName(line), section);
       seen_section = in_section;
       if (in_section) insert_at = line.next;
-    } else if (in_section && IsKey(line)) {
-      if (SameName(KeyName(line), key)) {
+    } else if (const std::string_view name = in_section ? KeyName(line) : ""; !name.empty()) {
+      if (SameName(name, key)) {
         replace_from = ValueStart(line);
         replace_to = line.end;
         return false;
