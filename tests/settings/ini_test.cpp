@@ -25,7 +25,7 @@ TEST_F(Ini, ProgramPathNamesThisExecutable) {
   EXPECT_EQ(ProgramPath(), Path(expected));
 }
 
-TEST_F(Ini, AtTheRootTheSeparatorIsNotDoubled) {
+TEST_F(Ini, AtTheRootOnlyTheSettingsPathAvoidsADoubledSeparator) {
   const bool windows = platform::kPathSeparator == '\\';
   SetExecutablePath(windows ? "C:\\velmoran.exe" : "/velmoran");
   EXPECT_EQ(ProgramFolder(), windows ? "C:\\" : "/");
