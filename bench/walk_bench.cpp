@@ -11,6 +11,7 @@
 #include "launcher/check_entries.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/seams.h"
 #include "platform/shell.h"
 
 namespace {
@@ -45,15 +46,16 @@ void WriteSettings(int n) {
 void BM_MinuteWalk(benchmark::State& state) {
   folder = (std::filesystem::temp_directory_path() / "velmoran-bench").string();
   std::filesystem::create_directories(folder);
-  platform::ExecutablePath = BenchExecutable;
-  platform::Now = Monday0830;
-  platform::ShellExecuteA = NoLaunch;
+  platform::seams.ExecutablePath = BenchExecutable;
+  platform::seams.Now = Monday0830;
+  platform::seams.ShellExecuteA = NoLaunch;
   WriteSettings(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     LastMinute.clear();
     CheckEntries();
   }
   state.SetComplexityN(state.range(0));
+  platform::ResetSeams();
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_MinuteWalk)

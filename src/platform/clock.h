@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/seams.h"
+
 namespace platform {
 
 // One reading of the local clock. weekday counts Sunday as 1.
@@ -20,7 +22,7 @@ LocalTime SystemClock();
 
 // Everything the program knows of the time comes through here, so a test can
 // put the program at any moment it likes.
-extern LocalTime (*Now)();
+inline LocalTime Now() { return seams.Now(); }
 
 // The moment as the user's regional settings write it: the short date, a
 // blank, the long time.

@@ -3,12 +3,14 @@
 
 #include <string>
 
+#include "platform/seams.h"
+
 namespace platform {
 
 std::string SystemExecutablePath();
 
 // The full path of the running executable; tests move the program elsewhere.
-extern std::string (*ExecutablePath)();
+inline std::string ExecutablePath() { return seams.ExecutablePath(); }
 
 // The separator the program puts between folder and file names.
 extern const char kPathSeparator;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/seams.h"
+
 namespace platform {
 
 // With a section and a key: copies the key's value (outer blanks and one pair
@@ -11,16 +13,23 @@ namespace platform {
 // default. With a null key: the section's key names; with a null section: all
 // section names; each name ends in a NUL and the list in a further NUL.
 // Returns the number of characters copied, without the final NUL.
-std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
-                                       const char* default_value, char* buffer, std::uint32_t room,
-                                       const char* file);
+std::uint32_t SystemGetPrivateProfileString(const char* section, const char* key,
+                                            const char* default_value, char* buffer,
+                                            std::uint32_t room, const char* file);
 
 // Sets the key in the section, creating file, section and key as needed.
 bool SystemWritePrivateProfileString(const char* section, const char* key, const char* value,
                                      const char* file);
 
-// Writes go through here so a test can make them fail.
-extern bool (*WritePrivateProfileStringA)(const char* section, const char* key, const char* value,
-                                          const char* file);
+inline std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
+                                              const char* default_value, char* buffer,
+                                              std::uint32_t room, const char* file) {
+  return seams.GetPrivateProfileStringA(section, key, default_value, buffer, room, file);
+}
+
+inline bool WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                       const char* file) {
+  return seams.WritePrivateProfileStringA(section, key, value, file);
+}
 
 }  // namespace platform

@@ -1,16 +1,20 @@
-// The services tests may replace start out as the real ones.
+#include "platform/seams.h"
+
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/shell.h"
 
 namespace platform {
+namespace {
 
-LocalTime (*Now)() = SystemClock;
-std::string (*ExecutablePath)() = SystemExecutablePath;
-bool (*WritePrivateProfileStringA)(const char*, const char*, const char*,
-                                   const char*) = SystemWritePrivateProfileString;
-std::intptr_t (*ShellExecuteA)(void*, const char*, const char*, const char*, const char*,
-                               int) = SystemShellExecute;
+constexpr Seams kSystem = {SystemClock, SystemExecutablePath, SystemGetPrivateProfileString,
+                           SystemWritePrivateProfileString, SystemShellExecute};
+
+}  // namespace
+
+Seams seams = kSystem;
+
+void ResetSeams() { seams = kSystem; }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/seams.h"
+
 namespace platform {
 
 constexpr int SW_MINIMIZE = 6;
@@ -13,9 +15,10 @@ constexpr int SW_MINIMIZE = 6;
 std::intptr_t SystemShellExecute(void* owner, const char* verb, const char* file,
                                  const char* arguments, const char* folder, int show);
 
-// Launches go through here so tests can watch them instead.
-extern std::intptr_t (*ShellExecuteA)(void* owner, const char* verb, const char* file,
-                                      const char* arguments, const char* folder, int show);
+inline std::intptr_t ShellExecuteA(void* owner, const char* verb, const char* file,
+                                   const char* arguments, const char* folder, int show) {
+  return seams.ShellExecuteA(owner, verb, file, arguments, folder, show);
+}
 
 // Writes the short form of an existing path into the room and returns its
 // length; 0 on failure, or the room needed when it is too small.

@@ -151,4 +151,15 @@ TEST_F(Walk, EmptyEntriesDoNotEndTheWalk) {
   EXPECT_EQ(Started(), Files({"a.exe"}));
 }
 
+TEST_F(Walk, AnUnreadableFileStartsNothing) {
+  Write("velmoran.ini", Entry(1, Program("a.exe")));
+  FailReads(true);
+  CheckEntries();
+  EXPECT_TRUE(Launches().empty());
+  FailReads(false);
+  SetClock(At(2026, 12, 14, 2, 8, 31));
+  CheckEntries();
+  EXPECT_EQ(Started(), Files({"a.exe"}));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/sandbox.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,18 @@ platform::LocalTime FakeClock() { return clock_moment; }
 
 bool FailingWrite(const char*, const char*, const char*, const char*) { return false; }
 
+// What the platform gives for a file it cannot open: the default.
+std::uint32_t FailingRead(const char*, const char* key, const char* default_value, char* buffer,
+                          std::uint32_t room, const char*) {
+  if (room == 0) return 0;
+  const std::string fallback = key != nullptr && default_value != nullptr ? default_value : "";
+  const std::size_t n = std::min<std::size_t>(fallback.size(), room - 1);
+  fallback.copy(buffer, n);
+  buffer[n] = '\0';
+  if (key == nullptr && room > 1) buffer[1] = '\0';
+  return static_cast<std::uint32_t>(n);
+}
+
 std::intptr_t RecordLaunch(void*, const char* verb, const char* file, const char* arguments,
                            const char* folder, int show) {
   launches.push_back({verb ? verb : "", file ? file : "", arguments != nullptr,
@@ -39,18 +52,15 @@ void Sandbox::SetUp() {
   fs::create_directories(dir);
   folder_ = dir.string();
   SetExecutableName(std::string("velmoran") + platform::kExecutableExtension);
-  platform::Now = FakeClock;
-  platform::ShellExecuteA = RecordLaunch;
+  platform::seams.Now = FakeClock;
+  platform::seams.ShellExecuteA = RecordLaunch;
   clock_moment = At(2026, 12, 14, 2, 8, 30, 12);
   launches.clear();
   LastMinute.clear();
 }
 
 void Sandbox::TearDown() {
-  platform::ExecutablePath = platform::SystemExecutablePath;
-  platform::Now = platform::SystemClock;
-  platform::ShellExecuteA = platform::SystemShellExecute;
-  platform::WritePrivateProfileStringA = platform::SystemWritePrivateProfileString;
+  platform::ResetSeams();
   std::error_code ignored;
   fs::remove_all(folder_, ignored);
 }
@@ -74,14 +84,19 @@ void Sandbox::SetExecutableName(const std::string& name) const { SetExecutablePa
 
 void Sandbox::SetExecutablePath(const std::string& path) {
   executable_path = path;
-  platform::ExecutablePath = FakeExecutablePath;
+  platform::seams.ExecutablePath = FakeExecutablePath;
 }
 
 void Sandbox::SetClock(const platform::LocalTime& moment) { clock_moment = moment; }
 
 void Sandbox::FailWrites(bool fail) {
-  platform::WritePrivateProfileStringA =
+  platform::seams.WritePrivateProfileStringA =
       fail ? FailingWrite : platform::SystemWritePrivateProfileString;
+}
+
+void Sandbox::FailReads(bool fail) {
+  platform::seams.GetPrivateProfileStringA =
+      fail ? FailingRead : platform::SystemGetPrivateProfileString;
 }
 
 const std::vector<RecordedLaunch>& Sandbox::Launches() { return launches; }

@@ -35,6 +35,8 @@ class Sandbox : public ::testing::Test {
   static void SetExecutablePath(const std::string& path);
   static void SetClock(const platform::LocalTime& moment);
   static void FailWrites(bool fail);
+  // Every settings read finds the file unreadable and gets its default.
+  static void FailReads(bool fail);
   static const std::vector<RecordedLaunch>& Launches();
 
   std::string folder_;

@@ -114,9 +114,9 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, const stru
 
 }  // namespace
 
-std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
-                                       const char* default_value, char* buffer, std::uint32_t room,
-                                       const char* file) {
+std::uint32_t SystemGetPrivateProfileString(const char* section, const char* key,
+                                            const char* default_value, char* buffer,
+                                            std::uint32_t room, const char* file) {
   std::string text;
   if (file == nullptr || ReadWholeFile(file, text) != ReadResult::kRead) text.clear();
   return ProfileTextRead(text, section, key, default_value, buffer, room);

@@ -4,9 +4,9 @@
 
 namespace platform {
 
-std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
-                                       const char* default_value, char* buffer, std::uint32_t room,
-                                       const char* file) {
+std::uint32_t SystemGetPrivateProfileString(const char* section, const char* key,
+                                            const char* default_value, char* buffer,
+                                            std::uint32_t room, const char* file) {
   return ::GetPrivateProfileStringA(section, key, default_value, buffer, room, file);
 }
 

@@ -1,0 +1,34 @@
+// The table of platform services that tests may replace, in the manner of
+// SQLite's system-call table: every call the program makes to one of these
+// goes through the table, so a test can stop the clock, move the program,
+// fail a read or a write, or watch launches instead of making them.
+//
+// A member is named after the service it stands for; the thin wrappers in
+// the service headers keep those names for the program's code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct LocalTime;
+
+struct Seams {
+  LocalTime (*Now)();
+  std::string (*ExecutablePath)();
+  std::uint32_t (*GetPrivateProfileStringA)(const char* section, const char* key,
+                                            const char* default_value, char* buffer,
+                                            std::uint32_t room, const char* file);
+  bool (*WritePrivateProfileStringA)(const char* section, const char* key, const char* value,
+                                     const char* file);
+  std::intptr_t (*ShellExecuteA)(void* owner, const char* verb, const char* file,
+                                 const char* arguments, const char* folder, int show);
+};
+
+extern Seams seams;
+
+// Puts every member back to the real service.
+void ResetSeams();
+
+}  // namespace platform
