@@ -4,6 +4,7 @@
 
 #include "log/log.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/runtime.h"
 #include "platform/shell.h"
 #include "settings/ini.h"
@@ -12,8 +13,8 @@
 ProgramParts SplitProgram(const std::string& value) {
   if (!value.empty() && value[0] == '"') {
     const std::size_t close = value.find('"', 1);
-    if (close == std::string::npos) return {Trim(value.substr(1)), ""};
-    return {Trim(value.substr(1, close - 1)), Trim(value.substr(close + 1))};
+    if (close == std::string::npos) return {TrimSpaces(value.substr(1)), ""};
+    return {TrimSpaces(value.substr(1, close - 1)), TrimSpaces(value.substr(close + 1))};
   }
   const std::size_t blank = value.find(' ');
   if (blank == std::string::npos) return {value, ""};
@@ -24,7 +25,7 @@ std::string WorkingFolder(const std::string& file) {
   char room[1024];
   const std::uint32_t n = platform::GetShortPathNameA(file.c_str(), room, sizeof room);
   if (n == 0 || n >= sizeof room) return "";
-  return FolderOf(std::string(room, n));
+  return platform::FolderOf(std::string(room, n));
 }
 
 void LaunchEntry(const std::string& section) {

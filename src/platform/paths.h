@@ -1,4 +1,4 @@
-// Where the running program lives, and how this platform writes paths.
+// Where the running program lives, and the rules of this platform's paths.
 #pragma once
 
 #include <string>
@@ -20,5 +20,22 @@ extern const char kPathSeparator;
 extern const char kExecutableExtension[];
 
 bool IsPathSeparator(char c);
+
+// The last name of a path: what follows its last separator.
+std::string FileNameOf(const std::string& path);
+
+// The folder of a path, without its trailing separator except where that is
+// the root itself ("/" or "C:\"); "" for a bare name.
+std::string FolderOf(const std::string& path);
+
+// The root a full path starts from ("/" or "C:\"); "" for any other path.
+std::string RootOf(const std::string& path);
+
+// The file name under which the program records its own path, given its own
+// section name and its executable's path. Windows names it after the section
+// with ".exe", which its file system answers to in any letter case; where
+// names are case-sensitive and carry no extension, only the file's own name
+// is faithful.
+std::string OwnFileName(const std::string& own_section, const std::string& executable);
 
 }  // namespace platform

@@ -18,7 +18,7 @@ std::string InEffect(const std::string& path) { return path.empty() ? IniPath() 
 
 // The own section name of an executable at that path.
 std::string SectionNameOf(const std::string& executable) {
-  std::string name = FileNameOf(executable);
+  std::string name = platform::FileNameOf(executable);
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   return LowerCase(name);
@@ -45,23 +45,19 @@ bool ListedIn(const char* section, const std::string& name, const std::string& p
 
 std::string OwnSectionName() { return SectionNameOf(platform::ExecutablePath()); }
 
-std::string ProgramFolder() { return FolderOf(platform::ExecutablePath()); }
+std::string ProgramFolder() { return platform::FolderOf(platform::ExecutablePath()); }
 
 std::string ProgramPath() {
   const std::string exe = platform::ExecutablePath();
-  // Windows names itself after its section with ".exe"; where executables
-  // have no extension the file's own name is the only faithful one.
-  const std::string name = platform::kExecutableExtension[0] != '\0'
-                               ? SectionNameOf(exe) + platform::kExecutableExtension
-                               : FileNameOf(exe);
-  return FolderOf(exe) + platform::kPathSeparator + name;
+  return platform::FolderOf(exe) + platform::kPathSeparator +
+         platform::OwnFileName(SectionNameOf(exe), exe);
 }
 
 std::string IniPath() {
   // Every operation on the settings file in effect comes through here, so
   // the executable's path is asked for once.
   const std::string exe = platform::ExecutablePath();
-  std::string folder = FolderOf(exe);
+  std::string folder = platform::FolderOf(exe);
   if (folder.empty() || folder.back() != platform::kPathSeparator)
     folder += platform::kPathSeparator;
   const std::string own = SectionNameOf(exe);

@@ -17,21 +17,20 @@ TEST_F(Ini, OwnNamesComeFromTheExecutable) {
 }
 
 TEST_F(Ini, ProgramPathNamesThisExecutable) {
-  SetExecutableName(std::string("Velmoran") + platform::kExecutableExtension);
-  // Windows writes its lower-case section name with ".exe"; elsewhere the
-  // file keeps its own name.
-  const std::string expected =
-      platform::kExecutableExtension[0] != '\0' ? "velmoran.exe" : "Velmoran";
-  EXPECT_EQ(ProgramPath(), Path(expected));
+  const std::string exe = Path(std::string("Velmoran") + platform::kExecutableExtension);
+  SetExecutablePath(exe);
+  EXPECT_EQ(ProgramPath(), Path(platform::OwnFileName("velmoran", exe)));
 }
 
 TEST_F(Ini, AtTheRootOnlyTheSettingsPathAvoidsADoubledSeparator) {
-  const bool windows = platform::kPathSeparator == '\\';
-  SetExecutablePath(windows ? "C:\\velmoran.exe" : "/velmoran");
-  EXPECT_EQ(ProgramFolder(), windows ? "C:\\" : "/");
-  EXPECT_EQ(IniPath(), windows ? "C:\\velmoran.ini" : "/velmoran.ini");
+  const std::string root = platform::RootOf(folder_);
+  ASSERT_FALSE(root.empty()) << folder_;
+  const std::string exe = root + "velmoran" + platform::kExecutableExtension;
+  SetExecutablePath(exe);
+  EXPECT_EQ(ProgramFolder(), root);
+  EXPECT_EQ(IniPath(), root + "velmoran.ini");
   // "Program" joins folder and name without looking, as stored files have it.
-  EXPECT_EQ(ProgramPath(), windows ? "C:\\\\velmoran.exe" : "//velmoran");
+  EXPECT_EQ(ProgramPath(), root + platform::kPathSeparator + platform::OwnFileName("velmoran", exe));
 }
 
 TEST_F(Ini, WithoutAFileTheFirstWriteCreatesIt) {

@@ -11,6 +11,10 @@ const char kExecutableExtension[] = "";
 
 bool IsPathSeparator(char c) { return c == '/'; }
 
+std::string OwnFileName(const std::string& /*own_section*/, const std::string& executable) {
+  return FileNameOf(executable);
+}
+
 std::string SystemExecutablePath() {
   std::vector<char> room(4096);
   for (;;) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/paths.h"
 #include "platform/posix/profile_text.h"
 
 namespace platform {
@@ -72,10 +73,11 @@ std::string WriteTarget(const std::string& path) {
   return slash == std::string::npos ? t : path.substr(0, slash + 1) + t;
 }
 
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+// The folder to make a temporary file in: a bare name lives in the current
+// one.
+std::string TempFolderFor(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  return folder.empty() ? "." : folder;
 }
 
 mode_t NewFileMode() {
@@ -85,10 +87,8 @@ mode_t NewFileMode() {
 }
 
 bool ReplaceFile(const std::string& target, const std::string& bytes, const struct stat* old) {
-  const std::string folder = FolderOf(target);
-  const std::size_t slash = target.rfind('/');
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = folder + "/." + name + ".XXXXXX";
+  const std::string folder = TempFolderFor(target);
+  std::string temp = folder + "/." + FileNameOf(target) + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) return false;
   fcntl(fd, F_SETFD, FD_CLOEXEC);

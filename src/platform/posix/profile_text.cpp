@@ -9,7 +9,7 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
@@ -51,19 +51,19 @@ Line Classify(std::string_view text, std::size_t begin, std::size_t end, std::si
 }
 
 std::string_view SectionName(const Line& line) {
-  const std::string_view t = Trim(line.content);
-  return Trim(t.substr(1, t.rfind(']') - 1));
+  const std::string_view t = TrimBlanks(line.content);
+  return TrimBlanks(t.substr(1, t.rfind(']') - 1));
 }
 
 // A line of text is a key when it has a name before an "="; "" otherwise.
 std::string_view KeyName(const Line& line) {
   if (line.kind != Kind::kText) return {};
   const std::size_t eq = line.content.find('=');
-  return eq == std::string_view::npos ? std::string_view() : Trim(line.content.substr(0, eq));
+  return eq == std::string_view::npos ? std::string_view() : TrimBlanks(line.content.substr(0, eq));
 }
 
 std::string_view KeyValue(const Line& line) {
-  return Trim(line.content.substr(line.content.find('=') + 1));
+  return TrimBlanks(line.content.substr(line.content.find('=') + 1));
 }
 
 // Where a new value goes: it takes the place of the old one and keeps the

@@ -11,6 +11,10 @@ const char kExecutableExtension[] = ".exe";
 
 bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
+std::string OwnFileName(const std::string& own_section, const std::string& /*executable*/) {
+  return own_section + kExecutableExtension;
+}
+
 std::string SystemExecutablePath() {
   std::vector<char> room(MAX_PATH);
   for (;;) {
