@@ -1,5 +1,6 @@
 // The hidden window's events.
-#include "app/module1.h"
+#include "app/frm_velmoran.h"
+
 #include "launcher/check_entries.h"
 #include "log/log.h"
 #include "settings/ini.h"

@@ -1,10 +1,6 @@
-#include "app/module1.h"
+#include "app/check_period.h"
 
 #include <cmath>
-
-#include "log/log.h"
-#include "platform/runtime.h"
-#include "settings/ini.h"
 
 namespace {
 
@@ -50,15 +46,4 @@ std::uint32_t TimerInterval(double seconds) {
   if (!(seconds >= 1)) seconds = 1;
   if (seconds > 59) seconds = 59;
   return static_cast<std::uint32_t>(std::lround(seconds * 1000));
-}
-
-void Main() {
-  InitSettings();
-  const std::string own = OwnSectionName();
-  IniWriteIfEmpty(own, "CheckPeriod", "35");
-  // Each step reads the file again, so what it corrected is what it uses.
-  if (ValueNumber(IniRead(own, "CheckPeriod")) > 59) IniWrite(own, "CheckPeriod", "59");
-  if (ValueNumber(IniRead(own, "CheckPeriod")) < 1) IniWrite(own, "CheckPeriod", "1");
-  platform::SetTimer1Interval(TimerInterval(ValueNumber(IniRead(own, "CheckPeriod"))));
-  LogLine("Started " + IniRead(own, "Program"));
 }

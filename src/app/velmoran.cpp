@@ -1,6 +1,7 @@
 // velmoran takes no command line: everything it does comes from its
 // settings file.
-#include "app/module1.h"
+#include "app/frm_velmoran.h"
+#include "app/start_up.h"
 #include "platform/runtime.h"
 
 int main() {

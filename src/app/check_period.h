@@ -1,12 +1,8 @@
-// The program's start and its hidden window's two events.
+// The number in "CheckPeriod" and the timer interval it gives.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-// Completes the own section, settles "CheckPeriod", arms Timer1 and logs the
-// start.
-void Main();
 
 // The decimal number a settings value starts with ("." as separator);
 // anything else counts as 0.
@@ -16,6 +12,3 @@ double ValueNumber(const std::string& text);
 // 1 to 59 even when the settings file could not be corrected, so the program
 // never stops ticking.
 std::uint32_t TimerInterval(double seconds);
-
-void Timer1_Timer();
-void Form_QueryUnload();

@@ -1,0 +1,31 @@
+#include "app/frm_velmoran.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "settings/ini.h"
+#include "support/sandbox.h"
+
+namespace {
+
+using Window = Sandbox;
+
+TEST_F(Window, TheCloseRequestLogsTheOwnProgramOnce) {
+  IniWrite("velmoran", "LogFile", Path("velmoran.log"));
+  IniWrite("velmoran", "Program", "recorded-path");
+  Form_QueryUnload();
+  EXPECT_EQ(Read("velmoran.log"), platform::FormatDateTime(platform::Now()) +
+                                      " ShutDown recorded-path" + platform::kLineEnd);
+}
+
+TEST_F(Window, TheTickRunsTheMinuteCheck) {
+  Write("a.exe", "x");
+  IniWrite("1", "Program", Path("a.exe"));
+  Timer1_Timer();
+  Timer1_Timer();  // the same minute: nothing more
+  ASSERT_EQ(Launches().size(), 1u);
+  EXPECT_EQ(Launches()[0].file, Path("a.exe"));
+}
+
+}  // namespace
