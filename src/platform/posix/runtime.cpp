@@ -69,8 +69,8 @@ void ReapChildren() {
   }
 }
 
-// Returns true when a close request was among the signals.
-bool DrainSignals() {
+// Empties the pipe; true when a close request was among the signals.
+bool ReadSignals() {
   bool close_requested = false;
   unsigned char bytes[64];
   ssize_t n;
@@ -80,11 +80,11 @@ bool DrainSignals() {
       close_requested = true;
     }
   }
-  ReapChildren();
   return close_requested;
 }
 
-void CreateHiddenWindow() {
+// Where there is no window, the signals are what asks the program to close.
+void InstallSignalPipe() {
   if (wake_pipe[0] >= 0) return;
   if (pipe(wake_pipe) != 0) std::abort();
   SetNonBlockingCloexec(wake_pipe[0]);
@@ -106,7 +106,7 @@ void PrepareProcess() {
 }
 
 void SetTimer1Interval(std::uint32_t milliseconds) {
-  CreateHiddenWindow();
+  InstallSignalPipe();
   interval_ms = milliseconds;
   next_tick_ms = MonotonicMs() + milliseconds;
 }
@@ -114,7 +114,7 @@ void SetTimer1Interval(std::uint32_t milliseconds) {
 void* OwnerWindow() { return nullptr; }
 
 void RunMessageLoop(void (*tick)(), void (*query_unload)()) {
-  CreateHiddenWindow();
+  InstallSignalPipe();
   for (;;) {
     int timeout = -1;
     if (interval_ms > 0) {
@@ -124,9 +124,13 @@ void RunMessageLoop(void (*tick)(), void (*query_unload)()) {
     pollfd wake{wake_pipe[0], POLLIN, 0};
     const int ready = poll(&wake, 1, timeout);
     if (ready < 0 && errno != EINTR) std::abort();
-    if (ready > 0 && DrainSignals()) {
-      if (query_unload != nullptr) query_unload();
-      return;
+    if (ready > 0) {
+      const bool close_requested = ReadSignals();
+      ReapChildren();
+      if (close_requested) {
+        if (query_unload != nullptr) query_unload();
+        return;
+      }
     }
     if (interval_ms > 0 && MonotonicMs() >= next_tick_ms) {
       // Like a window timer, a late tick is not made up for: the next one
