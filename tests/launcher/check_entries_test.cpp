@@ -31,7 +31,7 @@ class Walk : public Sandbox {
 };
 
 // Monday 14 December 2026, 08:30.
-const platform::LocalTime kMonday0830 = At(2026, 12, 14, 2, 8, 30, 12);
+const platform::LocalTime kMonday0830 = {2026, 12, 14, 2, 8, 30, 12};
 
 TEST_F(Walk, TheOverviewExampleRunsAtItsMinute) {
   Write("velmoran.ini",
@@ -41,7 +41,7 @@ TEST_F(Walk, TheOverviewExampleRunsAtItsMinute) {
   SetClock(kMonday0830);
   CheckEntries();
   EXPECT_EQ(Started(), Files({"a.exe"}));
-  SetClock(At(2027, 1, 1, 6, 0, 0));
+  SetClock({2027, 1, 1, 6, 0, 0});
   CheckEntries();
   EXPECT_EQ(Started(), Files({"a.exe", "b.exe"}));
 }
@@ -79,10 +79,10 @@ TEST_F(Walk, OnlyTheFirstTickOfAMinuteWalks) {
   CheckEntries();
   // An edit in the same minute is not seen until the next one.
   Write("velmoran.ini", Entry(1, Program("a.exe")) + Entry(2, Program("b.exe")));
-  SetClock(At(2026, 12, 14, 2, 8, 30, 47));
+  SetClock({2026, 12, 14, 2, 8, 30, 47});
   CheckEntries();
   EXPECT_EQ(Started(), Files({"a.exe"}));
-  SetClock(At(2026, 12, 14, 2, 8, 31, 5));
+  SetClock({2026, 12, 14, 2, 8, 31, 5});
   CheckEntries();
   EXPECT_EQ(Started(), Files({"a.exe", "a.exe", "b.exe"}));
 }
@@ -90,12 +90,12 @@ TEST_F(Walk, OnlyTheFirstTickOfAMinuteWalks) {
 TEST_F(Walk, TheGateLooksAtTheMinuteOfTheHourOnly) {
   Write("velmoran.ini", Entry(1, "Hour=9\nMinute=5\n" + Program("a.exe")) +
                             Entry(2, "Hour=10\nMinute=4\n" + Program("b.exe")));
-  SetClock(At(2026, 12, 14, 2, 10, 5));
+  SetClock({2026, 12, 14, 2, 10, 5});
   CheckEntries();
-  SetClock(At(2026, 12, 14, 2, 9, 5));  // set back an hour: same minute
+  SetClock({2026, 12, 14, 2, 9, 5});  // set back an hour: same minute
   CheckEntries();
   EXPECT_TRUE(Launches().empty());
-  SetClock(At(2026, 12, 14, 2, 10, 4));  // set back a minute: walks again
+  SetClock({2026, 12, 14, 2, 10, 4});  // set back a minute: walks again
   CheckEntries();
   EXPECT_EQ(Started(), Files({"b.exe"}));
 }
@@ -136,7 +136,7 @@ TEST_F(Walk, EveryMinuteOnceWithTicksEvery59Seconds) {
   int seconds = 0;
   for (int tick = 0; tick < 120; ++tick, seconds += 59) {
     const int minute = (seconds / 60) % 60;
-    SetClock(At(2026, 12, 14, 2, 8 + seconds / 3600, minute, seconds % 60));
+    SetClock({2026, 12, 14, 2, 8 + seconds / 3600, minute, seconds % 60});
     CheckEntries();
   }
   // 120 ticks of 59 s span 7021 s: minutes 0 through 117, each once.
@@ -157,7 +157,7 @@ TEST_F(Walk, AnUnreadableFileStartsNothing) {
   CheckEntries();
   EXPECT_TRUE(Launches().empty());
   FailReads(false);
-  SetClock(At(2026, 12, 14, 2, 8, 31));
+  SetClock({2026, 12, 14, 2, 8, 31});
   CheckEntries();
   EXPECT_EQ(Started(), Files({"a.exe"}));
 }

@@ -49,7 +49,7 @@ TEST(Names, WeekdaysFromSunday) {
 }
 
 TEST(Fields, PlainNumbersAndNames) {
-  const ClockFields f = MakeClockFields(At(1999, 5, 5, 4, 0, 7));
+  const ClockFields f = MakeClockFields({1999, 5, 5, 4, 0, 7});
   EXPECT_EQ(f.year, "1999");
   EXPECT_EQ(f.month, "May");
   EXPECT_EQ(f.date, "5");

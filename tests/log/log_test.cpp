@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "settings/ini.h"
 #include "support/sandbox.h"
 
@@ -48,20 +49,23 @@ TEST_F(Log, ThePathIsReadAgainForEveryLine) {
   EXPECT_EQ(Read("b.log"), Line("two"));
 }
 
-TEST_F(Log, AnUnwritableLogIsSkipped) {
-  IniWrite("velmoran", "LogFile", Path("missing-folder") + "/run.log");
-  LogLine("m");  // nothing to see, and above all no crash
-  IniWrite("velmoran", "LogFile", folder_);
-  LogLine("m");
-  SUCCEED();
+TEST_F(Log, AnUnwritableLogIsSkippedAndTheNextLineStillLands) {
+  IniWrite("velmoran", "LogFile", Path("missing-folder") + platform::kPathSeparator + "run.log");
+  LogLine("lost");
+  EXPECT_FALSE(Exists("missing-folder"));
+  IniWrite("velmoran", "LogFile", folder_);  // a folder, not a file
+  LogLine("lost");
+  IniWrite("velmoran", "LogFile", Path("run.log"));
+  LogLine("kept");
+  EXPECT_EQ(Read("run.log"), Line("kept"));
 }
 
-TEST_F(Log, TheDateComesFromTheClock) {
-  SetClock(At(2031, 7, 4, 6, 13, 5, 9));
-  const std::string text = platform::FormatDateTime(platform::Now());
-  EXPECT_NE(text.find("05"), std::string::npos) << text;
-  EXPECT_NE(text.find("09"), std::string::npos) << text;
-  EXPECT_NE(text.find("31"), std::string::npos) << text;
+TEST_F(Log, TheLineIsDatedByTheClock) {
+  IniWrite("velmoran", "LogFile", Path("run.log"));
+  SetClock({2031, 7, 4, 6, 13, 5, 9});
+  LogLine("m");
+  EXPECT_EQ(Read("run.log"),
+            platform::FormatDateTime({2031, 7, 4, 6, 13, 5, 9}) + " m" + platform::kLineEnd);
 }
 
 }  // namespace

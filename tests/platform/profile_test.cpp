@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,21 +13,18 @@
 
 namespace {
 
-const char* const kList = "\x01list";  // stands for a null key or section
+using namespace std::string_literals;
 
 struct ReadCase {
   const char* name;
-  std::string file;  // content of the settings file; "\x02" means no file
-  const char* section;
-  const char* key;
+  std::optional<std::string> file;  // content of the settings file, if there is one
+  const char* section;              // nullptr: the list of section names
+  const char* key;                  // nullptr: the list of the section's key names
   const char* default_value;
   std::uint32_t room;
   std::string expected;  // the characters returned, NULs included
 };
 
-std::string N(const char* s, std::size_t n) { return std::string(s, n); }
-
-const std::string kNoFile = "\x02";
 const std::string k300(300, 'x');
 
 const ReadCase kReadCases[] = {
@@ -43,25 +41,25 @@ const ReadCase kReadCases[] = {
     {"empty value", "[s]\nk=\n", "s", "k", "d", 255, ""},
     {"missing key gives default", "[s]\nk=v\n", "s", "other", "d", 255, "d"},
     {"missing section gives default", "[s]\nk=v\n", "t", "k", "d", 255, "d"},
-    {"missing file gives default", kNoFile, "s", "k", "d", 255, "d"},
+    {"missing file gives default", std::nullopt, "s", "k", "d", 255, "d"},
     {"value cut to room - 1", "[s]\nk=" + k300 + "\n", "s", "k", "", 255, std::string(254, 'x')},
     {"first of duplicate keys", "[s]\nk=1\nk=2\n", "s", "k", "", 255, "1"},
     {"key of another section", "[a]\nk=1\n[b]\nk=2\n", "b", "k", "", 255, "2"},
     {"CR LF line ends", "[s]\r\nk=v\r\nj=w\r\n", "s", "j", "", 255, "w"},
     {"no line end at the end", "[s]\nk=v", "s", "k", "", 255, "v"},
     {"section 1 is not 01", "[01]\nk=v\n", "1", "k", "d", 255, "d"},
-    {"key names", "[s]\na=1\nB=2\n", "s", kList, "", 255, N("a\0B\0", 4)},
-    {"line without equals is no key", "[s]\nnokey\nk=v\n", "s", kList, "", 255, N("k\0", 2)},
-    {"comment lines are no keys", "[s]\n;c=1\nk=2\n", "s", kList, "", 255, N("k\0", 2)},
+    {"key names", "[s]\na=1\nB=2\n", "s", nullptr, "", 255, "a\0B\0"s},
+    {"line without equals is no key", "[s]\nnokey\nk=v\n", "s", nullptr, "", 255, "k\0"s},
+    {"comment lines are no keys", "[s]\n;c=1\nk=2\n", "s", nullptr, "", 255, "k\0"s},
     {"section header closed by the last bracket", "[a]b]\nk=v\n", "a]b", "k", "", 255, "v"},
     {"blanks around a section name", "  [ s ]  \nk=v\n", "s", "k", "", 255, "v"},
-    {"key names of a missing section", "[s]\na=1\n", "t", kList, "", 255, ""},
-    {"section names", "[one]\nk=v\n[Two]\n", kList, "", "", 255, N("one\0Two\0", 8)},
-    {"section names of a missing file", kNoFile, kList, "", "", 255, ""},
-    {"section names that fill the room", "[abcd]\n", kList, "", "", 6, "abcd"},
-    {"key names that fill the room", "[s]\nabcd=1\n", "s", kList, "", 6, "abcd"},
-    {"section names one short of the room", "[abc]\n", kList, "", "", 6, N("abc\0", 4)},
-    {"section names cut to the room", "[abc]\n[defg]\n", kList, "", "", 8, N("abc\0de", 6)},
+    {"key names of a missing section", "[s]\na=1\n", "t", nullptr, "", 255, ""},
+    {"section names", "[one]\nk=v\n[Two]\n", nullptr, "", "", 255, "one\0Two\0"s},
+    {"section names of a missing file", std::nullopt, nullptr, "", "", 255, ""},
+    {"section names that fill the room", "[abcd]\n", nullptr, "", "", 6, "abcd"},
+    {"key names that fill the room", "[s]\nabcd=1\n", "s", nullptr, "", 6, "abcd"},
+    {"section names one short of the room", "[abc]\n", nullptr, "", "", 6, "abc\0"s},
+    {"section names cut to the room", "[abc]\n[defg]\n", nullptr, "", "", 8, "abc\0de"s},
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
@@ -70,12 +68,10 @@ class ProfileRead : public Sandbox, public ::testing::WithParamInterface<ReadCas
 
 TEST_P(ProfileRead, MatchesThePlatformBehaviour) {
   const ReadCase& c = GetParam();
-  if (c.file != kNoFile) Write("p.ini", c.file);
+  if (c.file) Write("p.ini", *c.file);
   const std::string path = Path("p.ini");
   std::vector<char> room(c.room + 2, '#');
-  const char* section = c.section == kList ? nullptr : c.section;
-  const char* key = c.key == kList ? nullptr : c.key;
-  const std::uint32_t n = platform::GetPrivateProfileStringA(section, key, c.default_value,
+  const std::uint32_t n = platform::GetPrivateProfileStringA(c.section, c.key, c.default_value,
                                                              room.data(), c.room, path.c_str());
   EXPECT_EQ(std::string(room.data(), n), c.expected);
   EXPECT_EQ(room[n], '\0');
@@ -112,7 +108,7 @@ TEST_F(ProfileWrite, ReplacesAValueWhateverTheCaseOfItsName) {
   Write("p.ini", "[S]\nlogfile=old\nother=1\n");
   EXPECT_TRUE(Set("s", "LogFile", "new"));
   EXPECT_EQ(Get("s", "logfile"), "new");
-  EXPECT_EQ(Get("s", nullptr), N("logfile\0other\0", 14));
+  EXPECT_EQ(Get("s", nullptr), "logfile\0other\0"s);
 }
 
 TEST_F(ProfileWrite, AddsAKeyToTheRightSection) {
@@ -128,12 +124,12 @@ TEST_F(ProfileWrite, AddsASectionAndKeepsTheOthers) {
   EXPECT_TRUE(Set("b", "k", "2"));
   EXPECT_EQ(Get("a", "k"), "1");
   EXPECT_EQ(Get("b", "k"), "2");
-  EXPECT_EQ(Get(nullptr, ""), N("a\0b\0", 4));
+  EXPECT_EQ(Get(nullptr, ""), "a\0b\0"s);
 }
 
 TEST_F(ProfileWrite, AnEmptyValueLeavesAnEmptyKey) {
   EXPECT_TRUE(Set("s", "k", ""));
-  EXPECT_EQ(Get("s", nullptr), N("k\0", 2));
+  EXPECT_EQ(Get("s", nullptr), "k\0"s);
   EXPECT_EQ(Get("s", "k"), "");
 }
 

@@ -54,7 +54,7 @@ void Sandbox::SetUp() {
   SetExecutableName(std::string("velmoran") + platform::kExecutableExtension);
   platform::seams.Now = FakeClock;
   platform::seams.ShellExecuteA = RecordLaunch;
-  clock_moment = At(2026, 12, 14, 2, 8, 30, 12);
+  clock_moment = {2026, 12, 14, 2, 8, 30, 12};
   launches.clear();
   LastMinute.clear();
 }
@@ -107,17 +107,4 @@ std::string CaseName(const char* description) {
     name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
   }
   return name;
-}
-
-platform::LocalTime At(int year, int month, int day, int weekday, int hour, int minute,
-                       int second) {
-  platform::LocalTime t;
-  t.year = year;
-  t.month = month;
-  t.day = day;
-  t.weekday = weekday;
-  t.hour = hour;
-  t.minute = minute;
-  t.second = second;
-  return t;
 }

@@ -45,7 +45,3 @@ class Sandbox : public ::testing::Test {
 // A table case's description as a test name: letters and digits kept, the
 // rest turned into "_".
 std::string CaseName(const char* description);
-
-// A moment given field by field; weekday counts Sunday as 1.
-platform::LocalTime At(int year, int month, int day, int weekday, int hour, int minute,
-                       int second = 0);
