@@ -1,4 +1,10 @@
-# Helpers shared by the end-to-end scripts.
+# Helpers shared by the end-to-end scripts. Sourcing this file gives the
+# script an empty folder, $dir, which goes away when the script ends, and
+# with it the program the script started, if $pid still names one.
+
+dir="$(mktemp -d)"
+pid=""
+trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
 
 fail() {
   echo "FAIL: $*" >&2

@@ -4,10 +4,6 @@
 # adds exactly one shutdown line and a clean exit.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-
-dir="$(mktemp -d)"
-pid=""
-trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
 cp "$1" "$dir/velmoran"
 cd /  # the files belong beside the executable, not in the current folder
 

@@ -8,10 +8,6 @@ source "$(dirname "$0")/lib.sh"
 exe="$1"
 helper="$2"
 wine="$3"
-
-dir="$(mktemp -d)"
-pid=""
-trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
 cp "$exe" "$dir/velmoran.exe"
 mkdir "$dir/tools"
 cp "$helper" "$dir/tools/record_launch.exe"

@@ -9,10 +9,6 @@ source "$(dirname "$0")/lib.sh"
 exe="$1"
 end_session="$2"
 wine="$3"
-
-dir="$(mktemp -d)"
-pid=""
-trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
 cp "$exe" "$dir/velmoran.exe"
 win="Z:${dir//\//\\}"  # how Windows programs under Wine see the folder
 
