@@ -7,4 +7,4 @@
 
 void Timer1_Timer() { CheckEntries(); }
 
-void Form_QueryUnload() { LogLine("ShutDown " + IniRead(OwnSectionName(), "Program")); }
+void Form_QueryUnload() { LogLine("ShutDown " + IniReadPath(OwnSectionName(), "Program")); }

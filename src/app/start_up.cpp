@@ -13,5 +13,5 @@ void Main() {
   if (ValueNumber(IniRead(own, "CheckPeriod")) > 59) IniWrite(own, "CheckPeriod", "59");
   if (ValueNumber(IniRead(own, "CheckPeriod")) < 1) IniWrite(own, "CheckPeriod", "1");
   platform::SetTimer1Interval(TimerInterval(ValueNumber(IniRead(own, "CheckPeriod"))));
-  LogLine("Started " + IniRead(own, "Program"));
+  LogLine("Started " + IniReadPath(own, "Program"));
 }

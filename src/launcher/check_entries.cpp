@@ -41,7 +41,7 @@ void CheckEntries() {
     const std::string section = std::to_string(n);
     if (!IniSectionExists(section)) return;
     if (!AllFieldsAccept(section, now)) continue;
-    if (TrimSpaces(IniRead(section, "Program")).empty()) continue;
+    if (TrimSpaces(IniReadPath(section, "Program")).empty()) continue;
     LaunchEntry(section);
   }
 }

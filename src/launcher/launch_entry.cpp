@@ -29,7 +29,7 @@ std::string WorkingFolder(const std::string& file) {
 }
 
 void LaunchEntry(const std::string& section) {
-  const ProgramParts parts = SplitProgram(IniRead(section, "Program"));
+  const ProgramParts parts = SplitProgram(IniReadPath(section, "Program"));
   if (!platform::OrdinaryFileExists(parts.file)) return;
   const std::string folder = WorkingFolder(parts.file);
   platform::ShellExecuteA(platform::OwnerWindow(), "Open", parts.file.c_str(),
@@ -37,5 +37,5 @@ void LaunchEntry(const std::string& section) {
                           folder.c_str(), platform::SW_MINIMIZE);
   // Logged whatever the shell made of it: the entry was due and its file
   // was there.
-  LogLine("Started " + IniRead(section, "Program"));
+  LogLine("Started " + IniReadPath(section, "Program"));
 }

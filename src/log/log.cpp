@@ -8,7 +8,7 @@
 void LogLine(const std::string& message) {
   // Read afresh for every line, so the log can be moved or turned off while
   // the program runs.
-  const std::string path = TrimSpaces(IniRead(OwnSectionName(), "LogFile"));
+  const std::string path = TrimSpaces(IniReadPath(OwnSectionName(), "LogFile"));
   if (path.empty()) return;
   platform::AppendToFile(
       path, platform::FormatDateTime(platform::Now()) + " " + message + platform::kLineEnd);

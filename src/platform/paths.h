@@ -1,6 +1,7 @@
 // Where the running program lives, and the rules of this platform's paths.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/seams.h"
@@ -20,6 +21,9 @@ extern const char kPathSeparator;
 extern const char kExecutableExtension[];
 
 bool IsPathSeparator(char c);
+
+// The longest path the system allows, in characters.
+extern const std::uint32_t kLongestPath;
 
 // The last name of a path: what follows its last separator.
 std::string FileNameOf(const std::string& path);

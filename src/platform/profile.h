@@ -21,6 +21,13 @@ std::uint32_t SystemGetPrivateProfileString(const char* section, const char* key
 bool SystemWritePrivateProfileString(const char* section, const char* key, const char* value,
                                      const char* file);
 
+// Whether name is whole in the list that GetPrivateProfileStringA gives into
+// a room of that size: with a null section the section names, otherwise the
+// section's key names. Letter case counts; a name cut by the room is not in
+// the list.
+bool SystemProfileNameListed(const char* section, const char* name, std::uint32_t room,
+                             const char* file);
+
 inline std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
                                               const char* default_value, char* buffer,
                                               std::uint32_t room, const char* file) {
@@ -31,5 +38,21 @@ inline bool WritePrivateProfileStringA(const char* section, const char* key, con
                                        const char* file) {
   return seams.WritePrivateProfileStringA(section, key, value, file);
 }
+
+inline bool ProfileNameListed(const char* section, const char* name, std::uint32_t room,
+                              const char* file) {
+  return seams.ProfileNameListed(section, name, room, file);
+}
+
+// One settings operation looks at each file once: all its profile calls and
+// file tests see a file as it was at the first look, and cost one check of
+// the file between them. Open one around each operation; they nest.
+class ProfileOperation {
+ public:
+  ProfileOperation();
+  ~ProfileOperation();
+  ProfileOperation(const ProfileOperation&) = delete;
+  ProfileOperation& operator=(const ProfileOperation&) = delete;
+};
 
 }  // namespace platform

@@ -8,8 +8,12 @@
 namespace platform {
 namespace {
 
-constexpr Seams kSystem = {SystemClock, SystemExecutablePath, SystemGetPrivateProfileString,
-                           SystemWritePrivateProfileString, SystemShellExecute};
+constexpr Seams kSystem = {SystemClock,
+                           SystemExecutablePath,
+                           SystemGetPrivateProfileString,
+                           SystemProfileNameListed,
+                           SystemWritePrivateProfileString,
+                           SystemShellExecute};
 
 }  // namespace
 

@@ -20,6 +20,8 @@ struct Seams {
   std::uint32_t (*GetPrivateProfileStringA)(const char* section, const char* key,
                                             const char* default_value, char* buffer,
                                             std::uint32_t room, const char* file);
+  bool (*ProfileNameListed)(const char* section, const char* name, std::uint32_t room,
+                            const char* file);
   bool (*WritePrivateProfileStringA)(const char* section, const char* key, const char* value,
                                      const char* file);
   std::intptr_t (*ShellExecuteA)(void* owner, const char* verb, const char* file,

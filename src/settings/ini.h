@@ -18,6 +18,9 @@ std::string ProgramPath();
 std::string IniPath();
 std::string IniRead(const std::string& section, const std::string& key,
                     const std::string& path = "");
+// The same for a value that is a path: read whole, however long.
+std::string IniReadPath(const std::string& section, const std::string& key,
+                        const std::string& path = "");
 void IniWrite(const std::string& section, const std::string& key, const std::string& value,
               const std::string& path = "");
 void IniWriteIfEmpty(const std::string& section, const std::string& key,

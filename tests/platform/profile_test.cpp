@@ -60,6 +60,16 @@ const ReadCase kReadCases[] = {
     {"key names that fill the room", "[s]\nabcd=1\n", "s", nullptr, "", 6, "abcd"},
     {"section names one short of the room", "[abc]\n", nullptr, "", "", 6, "abc\0"s},
     {"section names cut to the room", "[abc]\n[defg]\n", nullptr, "", "", 8, "abc\0de"s},
+    {"section name asked with blanks", "[s]\nk=v\n", " s\t", "k", "", 255, "v"},
+    {"key name asked with blanks", "[s]\nk=v\n", "s", "  k ", "", 255, "v"},
+    {"key names of a section asked with blanks", "[s]\na=1\n", " s ", nullptr, "", 255, "a\0"s},
+    {"UTF-8 mark before the first section", "\xEF\xBB\xBF[s]\r\nk=v\r\n", "s", "k", "", 255, "v"},
+    {"UTF-8 mark in the section list", "\xEF\xBB\xBF[1]\n[2]\n", nullptr, "", "", 255, "1\0" "2\0"s},
+    {"UTF-16 LE with its mark", "\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0v\0w\0\r\0\n\0"s, "s", "k", "", 255,
+     "vw"},
+    {"UTF-16 BE with its mark", "\xFE\xFF\0[\0s\0]\0\r\0\n\0k\0=\0v\0\r\0\n"s, "s", "k", "", 255, "v"},
+    {"UTF-16 LE section list", "\xFF\xFE[\0a\0]\0\n\0[\0b\0]\0\n\0"s, nullptr, "", "", 255,
+     "a\0b\0"s},
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
@@ -125,6 +135,32 @@ TEST_F(ProfileWrite, AddsASectionAndKeepsTheOthers) {
   EXPECT_EQ(Get("a", "k"), "1");
   EXPECT_EQ(Get("b", "k"), "2");
   EXPECT_EQ(Get(nullptr, ""), "a\0b\0"s);
+}
+
+TEST_F(ProfileWrite, KeepsAUtf8MarkAndItsFirstSection) {
+  Write("p.ini", "\xEF\xBB\xBF[velmoran]\r\nCheckPeriod=7\r\n");
+  EXPECT_TRUE(Set("velmoran", "LogFile", "x.log"));
+  EXPECT_EQ(Get("velmoran", "CheckPeriod"), "7");
+  EXPECT_EQ(Get("velmoran", "LogFile"), "x.log");
+  EXPECT_EQ(Get(nullptr, ""), "velmoran\0"s);
+  EXPECT_EQ(Read("p.ini").substr(0, 3), "\xEF\xBB\xBF");
+}
+
+TEST_F(ProfileWrite, KeepsAUtf16File) {
+  Write("p.ini", "\xFF\xFE[\0s\0]\0\r\0\n\0a\0=\0\x31\0\r\0\n\0"s);
+  EXPECT_TRUE(Set("s", "k", "v"));
+  EXPECT_EQ(Get("s", "a"), "1");
+  EXPECT_EQ(Get("s", "k"), "v");
+  const std::string bytes = Read("p.ini");
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  EXPECT_NE(bytes.find("k\0=\0v\0"s), std::string::npos);
+}
+
+TEST_F(ProfileWrite, NamesAskedWithBlanksAreTrimmed) {
+  Write("p.ini", "[velmoran]\nProgram=old\n");
+  EXPECT_TRUE(Set("velmoran ", " Program", "new"));
+  EXPECT_EQ(Get("velmoran", "Program"), "new");
+  EXPECT_EQ(Get(nullptr, ""), "velmoran\0"s);
 }
 
 TEST_F(ProfileWrite, AnEmptyValueLeavesAnEmptyKey) {

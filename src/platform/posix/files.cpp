@@ -6,13 +6,15 @@
 
 #include <cerrno>
 
+#include "platform/posix/file_looks.h"
+
 namespace platform {
 
 const char kLineEnd[] = "\n";
 
 bool OrdinaryFileExists(const std::string& name) {
   struct stat st {};
-  return !name.empty() && stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return !name.empty() && LookAt(name, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void AppendToFile(const std::string& path, const std::string& bytes) {

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <climits>
+
 #include <vector>
 
 namespace platform {
@@ -9,13 +11,17 @@ namespace platform {
 const char kPathSeparator = '/';
 const char kExecutableExtension[] = "";
 
+const std::uint32_t kLongestPath = PATH_MAX;
+
 bool IsPathSeparator(char c) { return c == '/'; }
 
 std::string OwnFileName(const std::string& /*own_section*/, const std::string& executable) {
   return FileNameOf(executable);
 }
 
-std::string SystemExecutablePath() {
+namespace {
+
+std::string AskExecutablePath() {
   std::vector<char> room(4096);
   for (;;) {
     ssize_t n = readlink("/proc/self/exe", room.data(), room.size());
@@ -23,6 +29,14 @@ std::string SystemExecutablePath() {
     if (static_cast<std::size_t>(n) < room.size()) return std::string(room.data(), n);
     room.resize(room.size() * 2);
   }
+}
+
+}  // namespace
+
+// The program's identity does not change while it runs: asked once.
+std::string SystemExecutablePath() {
+  static const std::string path = AskExecutablePath();
+  return path;
 }
 
 }  // namespace platform

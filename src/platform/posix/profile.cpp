@@ -1,54 +1,184 @@
-// The profile functions on files. Reads take the file as it is at the moment
-// of the call; a write builds the new file beside the old one and renames it
-// into place, so a crash or a full disk never leaves half a settings file.
+// The profile functions on files. A file is read and indexed once and kept
+// while it is unchanged, so a minute's walk costs about one stat() per
+// settings operation. A write builds the new file beside the old one and
+// renames it into place, so a crash or a full disk never leaves half a
+// settings file, and it gives up its change rather than overwrite an edit
+// made while it worked.
 #include "platform/profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <ctime>
+#include <set>
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/posix/file_looks.h"
+#include "platform/posix/profile_encoding.h"
 #include "platform/posix/profile_text.h"
 
 namespace platform {
 namespace {
 
-enum class ReadResult { kRead, kMissing, kFailed };
+// A settings file is text that people edit by hand. The longest section
+// list the program can use ends near 6,700 entries, which with every key and
+// a comment each is about 1 MB; 16 MiB leaves room for any real file while
+// keeping a stray multi-gigabyte file from eating memory. A larger file
+// counts as unreadable: reads give their defaults and writes leave it alone.
+constexpr std::size_t kLargestSettingsFile = 16u << 20;
 
-ReadResult ReadWholeFile(const char* path, std::string& text) {
-  text.clear();
-  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+// A file changed this recently may change again within the same timestamp
+// tick and keep its size, so its stamp cannot vouch for it: it is read
+// afresh at every use until it is older.
+constexpr std::time_t kRacySeconds = 2;
+
+enum class State { kMissing, kUnreadable, kRead };
+
+struct CachedFile {
+  std::string path;
+  State state = State::kMissing;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return ReadResult::kFailed;
-  }
-  text.reserve(static_cast<std::size_t>(st.st_size));
-  char chunk[16384];
+  bool racy = true;
+  TextEncoding encoding = TextEncoding::kBytes;
+  std::unique_ptr<const ProfileIndex> index;
+};
+
+// The default settings file and the one it redirects to, with room to spare.
+CachedFile cache[4];
+std::size_t next_slot = 0;
+
+const ProfileIndex& EmptyIndex() {
+  static const ProfileIndex empty{std::string()};
+  return empty;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool SameStamp(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         SameTime(a.st_mtim, b.st_mtim) && SameTime(a.st_ctim, b.st_ctim);
+}
+
+bool IsRacy(const struct stat& st) {
+  const std::time_t now = std::time(nullptr);
+  const std::time_t changed = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
+  return changed > now - kRacySeconds - 1;  // whole seconds round down: one more
+}
+
+// Reads at most the bound; nothing is reserved from a size the file may not
+// deliver.
+bool ReadBounded(int fd, std::string& bytes) {
+  char chunk[65536];
   for (;;) {
-    ssize_t n = read(fd, chunk, sizeof chunk);
+    const ssize_t n = read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      close(fd);
-      return ReadResult::kFailed;
-    }
-    if (n == 0) break;
-    text.append(chunk, static_cast<std::size_t>(n));
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (bytes.size() + static_cast<std::size_t>(n) > kLargestSettingsFile) return false;
+    bytes.append(chunk, static_cast<std::size_t>(n));
   }
+}
+
+void ReadInto(CachedFile& file) {
+  file.state = State::kUnreadable;
+  file.index.reset();
+  file.racy = true;
+  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) file.state = State::kMissing;
+    return;
+  }
+  std::string bytes;
+  // The stamp is the one of the file actually read, even if its name has
+  // gone to another file since the look.
+  const bool ok = fstat(fd, &file.st) == 0 && S_ISREG(file.st.st_mode) &&
+                  static_cast<std::uint64_t>(file.st.st_size) <= kLargestSettingsFile &&
+                  ReadBounded(fd, bytes);
   close(fd);
-  return ReadResult::kRead;
+  if (!ok) return;
+  file.encoding = DecodeText(bytes);
+  file.index = std::make_unique<const ProfileIndex>(std::move(bytes));
+  file.racy = IsRacy(file.st);
+  file.state = State::kRead;
+}
+
+std::string FolderForFiles(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  return folder.empty() ? "." : folder;
+}
+
+// Removes what a killed writer left beside the file: names made like ours
+// and untouched for a while, since a live writer holds its name for
+// moments only.
+void SweepStaleTemps(const std::string& path) {
+  static std::set<std::string> swept;
+  if (!swept.insert(path).second) return;
+  const std::string folder = FolderForFiles(path);
+  const std::string prefix = "." + FileNameOf(path) + ".";
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const std::time_t stale = std::time(nullptr) - 5;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string full = folder + "/" + name;
+    struct stat st {};
+    if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < stale) {
+      unlink(full.c_str());
+    }
+  }
+  closedir(dir);
+}
+
+CachedFile& Slot(const std::string& path) {
+  for (CachedFile& file : cache) {
+    if (file.path == path) return file;
+  }
+  CachedFile& file = cache[next_slot++ % (sizeof cache / sizeof cache[0])];
+  file = CachedFile{};
+  file.path = path;
+  return file;
+}
+
+void Forget(const std::string& path) {
+  ForgetLook(path);
+  for (CachedFile& file : cache) {
+    if (file.path == path) file = CachedFile{};
+  }
+}
+
+// The file as it is now: from memory when its stamp vouches for it.
+const CachedFile& Load(const std::string& path) {
+  CachedFile& file = Slot(path);
+  struct stat st {};
+  const int error = LookAt(path, &st);
+  if (error != 0) {
+    file.state = error == ENOENT ? State::kMissing : State::kUnreadable;
+    file.index.reset();
+    return file;
+  }
+  if (file.state == State::kRead && !file.racy && SameStamp(st, file.st)) return file;
+  SweepStaleTemps(path);
+  ReadInto(file);
+  return file;
+}
+
+const ProfileIndex& IndexOf(const CachedFile& file) {
+  return file.state == State::kRead ? *file.index : EmptyIndex();
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
@@ -65,51 +195,151 @@ std::string WriteTarget(const std::string& path) {
   if (realpath(path.c_str(), resolved) != nullptr) return resolved;
   // A link to a file that does not exist yet: create the file it names.
   char target[PATH_MAX];
-  ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+  const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
   if (n <= 0) return path;
   std::string t(target, static_cast<std::size_t>(n));
   if (t.front() == '/') return t;
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? t : path.substr(0, slash + 1) + t;
-}
-
-// The folder to make a temporary file in: a bare name lives in the current
-// one.
-std::string TempFolderFor(const std::string& path) {
   const std::string folder = FolderOf(path);
-  return folder.empty() ? "." : folder;
+  return folder.empty() ? t : folder + "/" + t;
 }
 
 mode_t NewFileMode() {
-  mode_t mask = umask(0);
+  const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
 }
 
-bool ReplaceFile(const std::string& target, const std::string& bytes, const struct stat* old) {
-  const std::string folder = TempFolderFor(target);
-  std::string temp = folder + "/." + FileNameOf(target) + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  fcntl(fd, F_SETFD, FD_CLOEXEC);
-  // Only root can give the file back to its owner; for anyone else this
-  // fails harmlessly and the file becomes theirs, as any editor would leave it.
-  if (old != nullptr && fchown(fd, old->st_uid, old->st_gid) != 0) {
+enum class Outcome { kDone, kFailed, kChanged };
+
+// A new file, not yet under the target's name. Where the system has
+// nameless files the content gets a name only once it is whole, so a kill
+// leaves nothing behind; elsewhere it has a temporary name beside the target
+// from the start.
+struct NewFile {
+  int fd = -1;
+  std::string temp;  // "" while the file has no name
+};
+
+std::string TempName(const std::string& target) {
+  static unsigned counter = 0;
+  const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u ^
+                  static_cast<unsigned>(std::time(nullptr)) ^ (++counter * 40503u);
+  std::string suffix;
+  for (int i = 0; i < 6; ++i, seed = seed * 1103515245u + 12345u) {
+    suffix += kLetters[(seed >> 16) % 36];
   }
-  bool ok = fchmod(fd, old != nullptr ? (old->st_mode & 07777) : NewFileMode()) == 0;
-  ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
-    return false;
+  return FolderForFiles(target) + "/." + FileNameOf(target) + "." + suffix;
+}
+
+NewFile OpenNewFile(const std::string& target) {
+  NewFile file;
+#ifdef O_TMPFILE
+  file.fd = open(FolderForFiles(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (file.fd >= 0) return file;
+#endif
+  for (int attempt = 0; attempt < 16 && file.fd < 0; ++attempt) {
+    file.temp = TempName(target);
+    file.fd = open(file.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (file.fd < 0 && errno != EEXIST) break;
   }
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (file.fd < 0) file.temp.clear();
+  return file;
+}
+
+// Links the nameless file under name; errno tells why when it cannot.
+bool LinkNameless(const NewFile& file, const std::string& name) {
+  const std::string fd_path = "/proc/self/fd/" + std::to_string(file.fd);
+  return linkat(AT_FDCWD, fd_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Gives a whole nameless file its temporary name.
+bool NameNewFile(NewFile& file, const std::string& target) {
+  if (!file.temp.empty()) return true;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string temp = TempName(target);
+    if (LinkNameless(file, temp)) {
+      file.temp = temp;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+void SyncFolder(const std::string& target) {
+  const int dir = open(FolderForFiles(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);
   }
-  return true;
+}
+
+// Rewrites the file where it is: for a file with other hard links, which a
+// rename would part from them, and for a writable file in a folder where no
+// new file can be made. Room for the new length is taken first, so a full
+// disk fails before any old byte is touched.
+Outcome WriteInPlace(const std::string& target, const std::string& bytes,
+                     const struct stat& old) {
+  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return Outcome::kFailed;
+  struct stat now {};
+  Outcome outcome = Outcome::kFailed;
+  if (fstat(fd, &now) != 0) {
+    outcome = Outcome::kFailed;
+  } else if (!SameStamp(now, old)) {
+    outcome = Outcome::kChanged;
+  } else if (bytes.size() <= static_cast<std::size_t>(old.st_size) ||
+             posix_fallocate(fd, 0, static_cast<off_t>(bytes.size())) == 0) {
+    const bool ok = WriteAll(fd, bytes) &&
+                    ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+    outcome = ok ? Outcome::kDone : Outcome::kFailed;
+  }
+  close(fd);
+  return outcome;
+}
+
+// Puts the whole new file under the target's name, if the target is still
+// what it was when read (old), or still absent (no old).
+Outcome Install(NewFile& file, const std::string& target, const struct stat* old) {
+  if (old == nullptr && file.temp.empty()) {
+    // A nameless new file takes the target's name directly, and only if
+    // nobody made that file meanwhile.
+    if (LinkNameless(file, target)) return Outcome::kDone;
+    return errno == EEXIST ? Outcome::kChanged : Outcome::kFailed;
+  }
+  if (!NameNewFile(file, target)) return Outcome::kFailed;
+  struct stat now {};
+  const int error = stat(target.c_str(), &now) == 0 ? 0 : errno;
+  if (old == nullptr) {
+    if (error != ENOENT) return Outcome::kChanged;
+    if (link(file.temp.c_str(), target.c_str()) == 0) return Outcome::kDone;
+    return errno == EEXIST ? Outcome::kChanged : Outcome::kFailed;
+  }
+  if (error != 0 || !SameStamp(now, *old)) return Outcome::kChanged;
+  if (rename(file.temp.c_str(), target.c_str()) != 0) return Outcome::kFailed;
+  file.temp.clear();
+  return Outcome::kDone;
+}
+
+// Writes the bytes as the new content of target. old is the file as it was
+// read, or null when there was none; whoever changed it since wins, and the
+// caller reads it again.
+Outcome Replace(const std::string& target, const std::string& bytes, const struct stat* old) {
+  if (old != nullptr && old->st_nlink > 1) return WriteInPlace(target, bytes, *old);
+  NewFile file = OpenNewFile(target);
+  if (file.fd < 0) return old != nullptr ? WriteInPlace(target, bytes, *old) : Outcome::kFailed;
+  // Only root can give the file back to its owner; for anyone else this
+  // fails harmlessly and the file becomes theirs, as any editor would leave it.
+  if (old != nullptr && fchown(file.fd, old->st_uid, old->st_gid) != 0) {
+  }
+  const bool whole = fchmod(file.fd, old != nullptr ? (old->st_mode & 07777) : NewFileMode()) == 0 &&
+                     WriteAll(file.fd, bytes) && fsync(file.fd) == 0;
+  const Outcome outcome = whole ? Install(file, target, old) : Outcome::kFailed;
+  close(file.fd);
+  if (!file.temp.empty()) unlink(file.temp.c_str());
+  if (outcome == Outcome::kDone) SyncFolder(target);
+  return outcome;
 }
 
 }  // namespace
@@ -117,9 +347,15 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, const stru
 std::uint32_t SystemGetPrivateProfileString(const char* section, const char* key,
                                             const char* default_value, char* buffer,
                                             std::uint32_t room, const char* file) {
-  std::string text;
-  if (file == nullptr || ReadWholeFile(file, text) != ReadResult::kRead) text.clear();
-  return ProfileTextRead(text, section, key, default_value, buffer, room);
+  const bool named = file != nullptr && *file != '\0';
+  const ProfileIndex& index = named ? IndexOf(Load(file)) : EmptyIndex();
+  return ProfileIndexRead(index, section, key, default_value, buffer, room);
+}
+
+bool SystemProfileNameListed(const char* section, const char* name, std::uint32_t room,
+                             const char* file) {
+  if (name == nullptr || file == nullptr || *file == '\0') return false;
+  return ProfileIndexListed(IndexOf(Load(file)), section, name, room);
 }
 
 bool SystemWritePrivateProfileString(const char* section, const char* key, const char* value,
@@ -129,15 +365,27 @@ bool SystemWritePrivateProfileString(const char* section, const char* key, const
     return false;
   }
   const std::string target = WriteTarget(file);
-  std::string text;
-  ReadResult read = ReadWholeFile(target.c_str(), text);
-  // A file we cannot read is not ours to overwrite.
-  if (read == ReadResult::kFailed) return false;
-  struct stat old {};
-  const bool existed = read == ReadResult::kRead && stat(target.c_str(), &old) == 0;
-  std::string updated = ProfileTextSet(text, section, key, value);
-  if (existed && updated == text) return true;
-  return ReplaceFile(target, updated, existed ? &old : nullptr);
+  // An editor that saves while we write wins; our change is then made again
+  // on what it saved.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    ForgetLook(target);
+    const CachedFile& now = Load(target);
+    // A file we cannot read is not ours to overwrite.
+    if (now.state == State::kUnreadable) return false;
+    const bool existed = now.state == State::kRead;
+    const std::string& text = IndexOf(now).text;
+    const std::string updated = ProfileTextSet(text, section, key, value);
+    if (existed && updated == text) return true;
+    const struct stat old = now.st;
+    const Outcome outcome =
+        Replace(target, EncodeText(updated, now.encoding), existed ? &old : nullptr);
+    // The copy in memory is stale now: the next use reads what we wrote,
+    // under whichever name it asks.
+    Forget(target);
+    Forget(file);
+    if (outcome != Outcome::kChanged) return outcome == Outcome::kDone;
+  }
+  return false;
 }
 
 }  // namespace platform

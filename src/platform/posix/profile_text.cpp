@@ -82,12 +82,10 @@ void ForEachLine(std::string_view text, Visit visit) {
   const std::size_t size = text.size();
   std::size_t pos = 0;
   while (pos < size) {
-    const void* lf = std::memchr(data + pos, '\n', size - pos);
-    std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
-    // A lone CR ends a line too.
-    if (const void* cr = std::memchr(data + pos, '\r', end - pos)) {
-      end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-    }
+    // CR LF, LF and a lone CR all end a line; one look at each character
+    // keeps a file of CR-only lines as quick as any other.
+    std::size_t end = pos;
+    while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
     std::size_t next = end;
     if (end < size)
       next = (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') ? end + 2 : end + 1;
@@ -146,47 +144,107 @@ std::string_view LineEndOf(std::string_view text) {
 
 }  // namespace
 
-std::uint32_t ProfileTextRead(std::string_view text, const char* section, const char* key,
-                              const char* default_value, char* buffer, std::uint32_t room) {
-  if (buffer == nullptr || room == 0) return 0;
-  std::vector<std::string_view> names;
-  if (section == nullptr) {
-    ForEachLine(text, [&](const Line& line) {
-      if (line.kind == Kind::kSection) names.push_back(SectionName(line));
-      return true;
-    });
-    return CopyList(names, buffer, room);
-  }
-  // Only the first section of a name counts, and in it the first key.
-  bool in_section = false;
-  bool seen_section = false;
-  bool found = false;
-  std::string_view value;
+std::size_t FoldedHash::operator()(std::string_view name) const noexcept {
+  std::size_t h = 14695981039346656037ull;
+  for (char c : name) h = (h ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
+  return h;
+}
+
+bool FoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+  return SameName(a, b);
+}
+
+ProfileIndex::ProfileIndex(std::string file_text) : text(std::move(file_text)) {
+  std::uint64_t list_used = 0;
+  ProfileSection* current = nullptr;
   ForEachLine(text, [&](const Line& line) {
     if (line.kind == Kind::kSection) {
-      if (seen_section) return false;
-      in_section = SameName(SectionName(line), section);
-      seen_section = in_section;
-    } else if (const std::string_view name = in_section ? KeyName(line) : ""; !name.empty()) {
-      if (key == nullptr) {
-        names.push_back(name);
-      } else if (SameName(name, key)) {
-        value = KeyValue(line);
-        found = true;
-        return false;
+      const std::string_view name = SectionName(line);
+      list_used += name.size() + 1;
+      const auto number = static_cast<std::uint32_t>(sections.size());
+      sections.push_back(ProfileSection{name, {}, list_used});
+      // Only the first section of a name is read, so its keys are the
+      // only ones worth keeping.
+      const bool first = by_name.emplace(name, number).second;
+      by_exact_name.emplace(name, number);
+      current = first ? &sections.back() : nullptr;
+    } else if (current != nullptr) {
+      if (const std::string_view name = KeyName(line); !name.empty()) {
+        current->keys.push_back(ProfileKey{name, KeyValue(line)});
       }
     }
     return true;
   });
-  if (key == nullptr) return CopyList(names, buffer, room);
-  if (found) return CopyValue(Unquote(value), buffer, room);
+}
+
+namespace {
+
+const ProfileSection* FindSection(const ProfileIndex& index, std::string_view name) {
+  const auto found = index.by_name.find(TrimBlanks(name));
+  return found == index.by_name.end() ? nullptr : &index.sections[found->second];
+}
+
+// Whether a name that ends the list at list_end fits a room of that size
+// whole, by CopyList's rule.
+bool FitsList(std::uint64_t list_end, std::uint32_t room) { return room >= 2 && list_end < room - 1; }
+
+}  // namespace
+
+std::uint32_t ProfileIndexRead(const ProfileIndex& index, const char* section, const char* key,
+                               const char* default_value, char* buffer, std::uint32_t room) {
+  if (buffer == nullptr || room == 0) return 0;
+  std::vector<std::string_view> names;
+  if (section == nullptr) {
+    names.reserve(index.sections.size());
+    for (const ProfileSection& s : index.sections) names.push_back(s.name);
+    return CopyList(names, buffer, room);
+  }
+  const ProfileSection* found = FindSection(index, section);
+  if (key == nullptr) {
+    if (found != nullptr) {
+      for (const ProfileKey& k : found->keys) names.push_back(k.name);
+    }
+    return CopyList(names, buffer, room);
+  }
+  if (found != nullptr) {
+    const std::string_view wanted = TrimBlanks(key);
+    for (const ProfileKey& k : found->keys) {
+      if (SameName(k.name, wanted)) return CopyValue(Unquote(k.value), buffer, room);
+    }
+  }
   std::string_view fallback = default_value == nullptr ? "" : default_value;
   while (!fallback.empty() && fallback.back() == ' ') fallback.remove_suffix(1);
   return CopyValue(fallback, buffer, room);
 }
 
+bool ProfileIndexListed(const ProfileIndex& index, const char* section, std::string_view name,
+                        std::uint32_t room) {
+  if (section == nullptr) {
+    const auto found = index.by_exact_name.find(name);
+    return found != index.by_exact_name.end() &&
+           FitsList(index.sections[found->second].list_end, room);
+  }
+  const ProfileSection* found = FindSection(index, section);
+  if (found == nullptr) return false;
+  std::uint64_t used = 0;
+  for (const ProfileKey& k : found->keys) {
+    used += k.name.size() + 1;
+    if (!FitsList(used, room)) return false;
+    if (k.name == name) return true;
+  }
+  return false;
+}
+
+std::uint32_t ProfileTextRead(std::string_view text, const char* section, const char* key,
+                              const char* default_value, char* buffer, std::uint32_t room) {
+  const ProfileIndex index{std::string(text)};
+  return ProfileIndexRead(index, section, key, default_value, buffer, room);
+}
+
 std::string ProfileTextSet(std::string_view text, std::string_view section, std::string_view key,
                            std::string_view value) {
+  section = TrimBlanks(section);
+  key = TrimBlanks(key);
   bool in_section = false;
   bool seen_section = false;
   std::size_t insert_at = std::string_view::npos;

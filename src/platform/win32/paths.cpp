@@ -9,13 +9,17 @@ namespace platform {
 const char kPathSeparator = '\\';
 const char kExecutableExtension[] = ".exe";
 
+const std::uint32_t kLongestPath = 32767;
+
 bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string OwnFileName(const std::string& own_section, const std::string& /*executable*/) {
   return own_section + kExecutableExtension;
 }
 
-std::string SystemExecutablePath() {
+namespace {
+
+std::string AskExecutablePath() {
   std::vector<char> room(MAX_PATH);
   for (;;) {
     const DWORD n = GetModuleFileNameA(nullptr, room.data(), static_cast<DWORD>(room.size()));
@@ -23,6 +27,14 @@ std::string SystemExecutablePath() {
     if (n < room.size()) return std::string(room.data(), n);
     room.resize(room.size() * 2);
   }
+}
+
+}  // namespace
+
+// The program's identity does not change while it runs: asked once.
+std::string SystemExecutablePath() {
+  static const std::string path = AskExecutablePath();
+  return path;
 }
 
 }  // namespace platform

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "platform/posix/profile_text.h"
 #include "platform/profile.h"
@@ -126,6 +129,85 @@ TEST_F(ProfileFile, AnUnchangedValueLeavesTheFileUntouched) {
   struct stat after {};
   stat(Path("p.ini").c_str(), &after);
   EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+std::string Value(const std::string& file, const char* key = "k") {
+  char room[255];
+  const std::uint32_t n =
+      platform::GetPrivateProfileStringA("s", key, "", room, sizeof room, file.c_str());
+  return std::string(room, n);
+}
+
+// An edit that keeps the size and lands in the same timestamp tick looks
+// unchanged to a stamp; the copy in memory must still not hide it.
+TEST_F(ProfileFile, ASameSizeEditInTheSameTickIsSeen) {
+  // The file's times come from a coarse clock: three quick edits in place
+  // share a tick with the read between them more often than not.
+  const int fd = open(Path("p.ini").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  for (const char* edit : {"[s]\nk=1\n", "[s]\nk=2\n", "[s]\nk=3\n"}) {
+    ASSERT_EQ(pwrite(fd, edit, 8, 0), 8);
+    EXPECT_EQ(Value(Path("p.ini")), std::string(1, edit[6]));
+  }
+  close(fd);
+}
+
+// Long untouched, the file is kept in memory; a new file under the same name
+// (an editor that saves by rename) is seen at once.
+TEST_F(ProfileFile, AnOldFileReplacedByAnotherIsSeen) {
+  Write("p.ini", "[s]\nk=1\n");
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, Path("p.ini").c_str(), old, 0), 0);
+  EXPECT_EQ(Value(Path("p.ini")), "1");
+  Write("q.ini", "[s]\nk=2\n");
+  ASSERT_EQ(utimensat(AT_FDCWD, Path("q.ini").c_str(), old, 0), 0);
+  ASSERT_EQ(rename(Path("q.ini").c_str(), Path("p.ini").c_str()), 0);
+  EXPECT_EQ(Value(Path("p.ini")), "2");
+}
+
+TEST_F(ProfileFile, AFileWithOtherHardLinksIsWrittenInPlace) {
+  Write("p.ini", "[s]\nk=1\n");
+  ASSERT_EQ(link(Path("p.ini").c_str(), Path("other-name.ini").c_str()), 0);
+  struct stat before {};
+  stat(Path("p.ini").c_str(), &before);
+  ASSERT_TRUE(Set(Path("p.ini"), "2"));
+  struct stat after {};
+  stat(Path("p.ini").c_str(), &after);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(Read("other-name.ini"), "[s]\nk=2\n");
+}
+
+TEST_F(ProfileFile, AHugeFileIsUnreadableAndLeftAlone) {
+  {
+    std::ofstream out(Path("p.ini"), std::ios::binary);
+    out << "[s]\nk=1\n";
+  }
+  ASSERT_EQ(truncate(Path("p.ini").c_str(), 100LL << 30), 0);  // sparse: 100 GB
+  EXPECT_EQ(Value(Path("p.ini")), "");
+  EXPECT_FALSE(Set(Path("p.ini"), "2"));
+  struct stat st {};
+  stat(Path("p.ini").c_str(), &st);
+  EXPECT_EQ(st.st_size, 100LL << 30);
+}
+
+TEST_F(ProfileFile, StaleTemporaryFilesOfAKilledWriterAreRemoved) {
+  Write("p.ini", "[s]\nk=1\n");
+  Write(".p.ini.abc123", "left by a kill");
+  Write(".p.ini.fresh1", "a writer at work");
+  Write(".other.ini.abc123", "not ours");
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, Path(".p.ini.abc123").c_str(), old, 0), 0);
+  ASSERT_EQ(utimensat(AT_FDCWD, Path(".other.ini.abc123").c_str(), old, 0), 0);
+  EXPECT_EQ(Value(Path("p.ini")), "1");
+  EXPECT_FALSE(Exists(".p.ini.abc123"));
+  EXPECT_TRUE(Exists(".p.ini.fresh1"));
+  EXPECT_TRUE(Exists(".other.ini.abc123"));
+}
+
+TEST_F(ProfileFile, CrOnlyAndMixedLineEndsAreRead) {
+  Write("p.ini", "[t]\rk=0\r\n[s]\ra=1\nk=2\r\nb=3\r");
+  EXPECT_EQ(Value(Path("p.ini")), "2");
+  EXPECT_EQ(Value(Path("p.ini"), "b"), "3");
 }
 
 }  // namespace
