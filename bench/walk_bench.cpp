@@ -1,12 +1,16 @@
-// What one minute's walk costs as the settings file grows: every entry is
-// read afresh from the file, and the section list is read anew for each
-// number, so the walk grows with the square of the number of entries.
+// What one minute's walk costs as the settings file grows, beside the floor
+// it is measured against: one stat() of the settings file per settings
+// operation of the same walk. Every entry reads all six fields and none is
+// due, so the walk makes 7 operations per entry and one for the gap.
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 
-#include <cstdio>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <thread>
 
 #include "launcher/check_entries.h"
 #include "platform/clock.h"
@@ -16,54 +20,96 @@
 
 namespace {
 
-std::string folder;
+const std::string kFolder =
+    (std::filesystem::temp_directory_path() / "velmoran-bench").string();
+std::string executable;
 
-std::string BenchExecutable() { return folder + "/velmoran"; }
-platform::LocalTime Monday0830() {
-  platform::LocalTime t;
-  t.year = 2026;
-  t.month = 12;
-  t.day = 14;
-  t.weekday = 2;
-  t.hour = 8;
-  t.minute = 30;
-  return t;
-}
+std::string BenchExecutable() { return executable; }
+platform::LocalTime Monday0830() { return {2026, 12, 14, 2, 8, 30, 0}; }
 std::intptr_t NoLaunch(void*, const char*, const char*, const char*, const char*, int) {
   return 42;
 }
 
-// n entries like a user writes them, none of them due at 08:30.
-void WriteSettings(int n) {
+const int kSizes[] = {1, 8, 64, 512, 4096, 6000};
+
+// n entries like a user writes them, each refused by its last field only.
+void WriteSettings(const std::string& folder, int n, const char* eol) {
+  std::filesystem::create_directories(folder);
   std::ofstream out(folder + "/velmoran.ini", std::ios::binary);
-  out << "[velmoran]\nProgram=/opt/velmoran\nIniFile=\nLogFile=\nCheckPeriod=35\n";
+  out << "[velmoran]" << eol << "Program=/opt/velmoran" << eol << "IniFile=" << eol
+      << "LogFile=" << eol << "CheckPeriod=35" << eol;
   for (int i = 1; i <= n; ++i) {
-    out << "[" << i << "]\nDay=Monday,Tuesday,Wednesday,Thursday,Friday\nHour=9\nMinute=0,30\n"
-        << "Program=/usr/local/bin/task" << i << " --quiet\n";
+    out << "[" << i << "]" << eol << "Year=all" << eol << "Month=December" << eol << "Date=all"
+        << eol << "Day=Monday,Tuesday,Wednesday,Thursday,Friday" << eol << "Hour=8" << eol
+        << "Minute=0,45" << eol << "Program=/usr/local/bin/task" << i << " --quiet" << eol;
   }
 }
 
-void BM_MinuteWalk(benchmark::State& state) {
-  folder = (std::filesystem::temp_directory_path() / "velmoran-bench").string();
-  std::filesystem::create_directories(folder);
+std::string FolderFor(int n, bool cr_only) {
+  return kFolder + "/" + (cr_only ? "cr-" : "lf-") + std::to_string(n);
+}
+
+// All files are written before any is measured, and left to age: a file
+// changed within the last two seconds is read afresh at every use.
+void PrepareOnce() {
+  static const bool prepared = [] {
+    for (int n : kSizes) {
+      WriteSettings(FolderFor(n, false), n, "\n");
+      WriteSettings(FolderFor(n, true), n, "\r");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    return true;
+  }();
+  (void)prepared;
+}
+
+void Walk(benchmark::State& state, bool cr_only) {
+  PrepareOnce();
+  const int n = static_cast<int>(state.range(0));
+  executable = FolderFor(n, cr_only) + "/velmoran";
   platform::seams.ExecutablePath = BenchExecutable;
   platform::seams.Now = Monday0830;
   platform::seams.ShellExecuteA = NoLaunch;
-  WriteSettings(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     LastMinute.clear();
     CheckEntries();
   }
-  state.SetComplexityN(state.range(0));
+  state.SetComplexityN(n);
   platform::ResetSeams();
-  std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_MinuteWalk)
-    ->RangeMultiplier(4)
-    ->Range(1, 1024)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity();
+
+void BM_MinuteWalk(benchmark::State& state) { Walk(state, false); }
+void BM_MinuteWalkCrOnly(benchmark::State& state) { Walk(state, true); }
+
+void BM_OneStatPerOperation(benchmark::State& state) {
+  PrepareOnce();
+  const int n = static_cast<int>(state.range(0));
+  const std::string file = FolderFor(n, false) + "/velmoran.ini";
+  const int operations = 7 * n + 1;
+  for (auto _ : state) {
+    for (int i = 0; i < operations; ++i) {
+      struct stat st {};
+      benchmark::DoNotOptimize(stat(file.c_str(), &st));
+    }
+  }
+  state.SetComplexityN(n);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int n : kSizes) b->Arg(n);
+  b->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+}
+
+BENCHMARK(BM_MinuteWalk)->Apply(Sizes);
+BENCHMARK(BM_MinuteWalkCrOnly)->Apply(Sizes);
+BENCHMARK(BM_OneStatPerOperation)->Apply(Sizes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(kFolder);
+  return 0;
+}

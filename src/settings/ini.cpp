@@ -1,6 +1,7 @@
 #include "settings/ini.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -18,11 +19,14 @@ std::string InEffect(const std::string& path) { return path.empty() ? IniPath() 
 
 std::string ReadInto(std::uint32_t room, const std::string& section, const std::string& key,
                      const std::string& file) {
-  std::string value(room, '\0');
+  // One room serves every read: the program has one thread, and a fresh
+  // room the size of the longest path for each read would cost more than
+  // the read itself.
+  static std::vector<char> buffer;
+  if (buffer.size() < room) buffer.resize(room);
   const std::uint32_t n = platform::GetPrivateProfileStringA(section.c_str(), key.c_str(), "",
-                                                             value.data(), room, file.c_str());
-  value.resize(n);
-  return value;
+                                                             buffer.data(), room, file.c_str());
+  return std::string(buffer.data(), n);
 }
 
 // The own section name of an executable at that path.
@@ -45,14 +49,36 @@ std::string ProgramPath() {
          platform::OwnFileName(SectionNameOf(exe), exe);
 }
 
+namespace {
+
+// The default settings path and own section name of an executable; worked
+// out again only when the executable is another (as it is only in tests).
+struct OwnFiles {
+  std::string executable;
+  std::string own;
+  std::string standard;
+};
+
+const OwnFiles& OwnFilesOf(const std::string& exe) {
+  static OwnFiles files{"\n", "", ""};
+  if (files.executable != exe) {
+    std::string folder = platform::FolderOf(exe);
+    if (folder.empty() || folder.back() != platform::kPathSeparator)
+      folder += platform::kPathSeparator;
+    files.executable = exe;
+    files.own = SectionNameOf(exe);
+    files.standard = folder + files.own + ".ini";
+  }
+  return files;
+}
+
+}  // namespace
+
 std::string IniPath() {
   const platform::ProfileOperation operation;
-  const std::string exe = platform::ExecutablePath();
-  std::string folder = platform::FolderOf(exe);
-  if (folder.empty() || folder.back() != platform::kPathSeparator)
-    folder += platform::kPathSeparator;
-  const std::string own = SectionNameOf(exe);
-  const std::string standard = folder + own + ".ini";
+  const OwnFiles& files = OwnFilesOf(platform::ExecutablePath());
+  const std::string& own = files.own;
+  const std::string& standard = files.standard;
   if (!platform::OrdinaryFileExists(standard)) return standard;
   const std::string redirection = ReadInto(kPathRoom, own, "IniFile", standard);
   return redirection.empty() ? standard : redirection;
