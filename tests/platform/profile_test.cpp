@@ -62,7 +62,7 @@ const ReadCase kReadCases[] = {
     {"section names cut to the room", "[abc]\n[defg]\n", nullptr, "", "", 8, "abc\0de"s},
     {"section name asked with blanks", "[s]\nk=v\n", " s\t", "k", "", 255, "v"},
     {"key name asked with blanks", "[s]\nk=v\n", "s", "  k ", "", 255, "v"},
-    {"key names of a section asked with blanks", "[s]\na=1\n", " s ", nullptr, "", 255, "a\0"s},
+    {"key names of a section asked with blanks", "[s]\na=1\n", " s ", nullptr, "", 255, ""},
     {"UTF-8 mark before the first section", "\xEF\xBB\xBF[s]\r\nk=v\r\n", "s", "k", "", 255, "v"},
     {"UTF-8 mark in the section list", "\xEF\xBB\xBF[1]\n[2]\n", nullptr, "", "", 255, "1\0" "2\0"s},
     {"UTF-16 LE with its mark", "\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0v\0w\0\r\0\n\0"s, "s", "k", "", 255,

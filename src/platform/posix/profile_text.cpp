@@ -179,8 +179,10 @@ ProfileIndex::ProfileIndex(std::string file_text) : text(std::move(file_text)) {
 
 namespace {
 
+// A section asked for with a key is found with its outer blanks trimmed; the
+// list of its keys only by its exact name, as the platform does.
 const ProfileSection* FindSection(const ProfileIndex& index, std::string_view name) {
-  const auto found = index.by_name.find(TrimBlanks(name));
+  const auto found = index.by_name.find(name);
   return found == index.by_name.end() ? nullptr : &index.sections[found->second];
 }
 
@@ -199,7 +201,7 @@ std::uint32_t ProfileIndexRead(const ProfileIndex& index, const char* section, c
     for (const ProfileSection& s : index.sections) names.push_back(s.name);
     return CopyList(names, buffer, room);
   }
-  const ProfileSection* found = FindSection(index, section);
+  const ProfileSection* found = FindSection(index, key == nullptr ? section : TrimBlanks(section));
   if (key == nullptr) {
     if (found != nullptr) {
       for (const ProfileKey& k : found->keys) names.push_back(k.name);
