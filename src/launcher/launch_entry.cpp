@@ -29,13 +29,24 @@ std::string WorkingFolder(const std::string& file) {
 }
 
 void LaunchEntry(const std::string& section) {
-  const ProgramParts parts = SplitProgram(IniReadPath(section, "Program"));
+  const std::string value = IniReadPath(section, "Program");
+  const ProgramParts parts = SplitProgram(value);
   if (!platform::OrdinaryFileExists(parts.file)) return;
+  // A copy of velmoran started by velmoran would start the same entries,
+  // and so on, once a minute each.
+  if (platform::SameFile(parts.file, platform::ExecutablePath())) {
+    LogLine("Failed " + value + " (velmoran does not start itself)");
+    return;
+  }
   const std::string folder = WorkingFolder(parts.file);
-  platform::ShellExecuteA(platform::OwnerWindow(), "Open", parts.file.c_str(),
-                          parts.arguments.empty() ? nullptr : parts.arguments.c_str(),
-                          folder.c_str(), platform::SW_MINIMIZE);
-  // Logged whatever the shell made of it: the entry was due and its file
-  // was there.
-  LogLine("Started " + IniReadPath(section, "Program"));
+  const std::intptr_t result = platform::ShellExecuteA(
+      platform::OwnerWindow(), "Open", parts.file.c_str(),
+      parts.arguments.empty() ? nullptr : parts.arguments.c_str(), folder.c_str(),
+      platform::SW_MINIMIZE);
+  // The log says "Started" only of what the platform did start.
+  if (result > 32) {
+    LogLine("Started " + IniReadPath(section, "Program"));
+  } else {
+    LogLine("Failed " + value + " (" + platform::LaunchFailure(result) + ")");
+  }
 }

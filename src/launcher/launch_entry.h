@@ -18,6 +18,8 @@ ProgramParts SplitProgram(const std::string& value);
 // (the platform's choice) when that cannot be had.
 std::string WorkingFolder(const std::string& file);
 
-// Starts the entry's program or opens its document, minimized, and logs it.
-// A file that does not exist is skipped without a word.
+// Starts the entry's program or opens its document, minimized, and logs it:
+// "Started" and the value when the platform started it, "Failed", the value
+// and the reason when it could not, or when the file is velmoran itself. A
+// file that does not exist is skipped without a word.
 void LaunchEntry(const std::string& section);

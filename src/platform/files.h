@@ -10,7 +10,11 @@ namespace platform {
 // a regular file, links followed.
 bool OrdinaryFileExists(const std::string& name);
 
+// True when both names lead to one and the same existing file.
+bool SameFile(const std::string& a, const std::string& b);
+
 // Appends the bytes to the file in one write, creating the file if needed.
+// The bytes land whole or not at all: a short write is cut back off.
 // Failures are swallowed: the caller has nowhere to report them.
 void AppendToFile(const std::string& path, const std::string& bytes);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/seams.h"
 
@@ -11,9 +12,13 @@ constexpr int SW_MINIMIZE = 6;
 
 // Opens the file with the verb: a program is started with the arguments
 // (null for none), a document is opened with its associated program. Returns
-// as soon as the start is under way; a value above 32 means it got that far.
+// as soon as the start is under way; a value above 32 means it got that far,
+// and any other value says why it did not (see LaunchFailure).
 std::intptr_t SystemShellExecute(void* owner, const char* verb, const char* file,
                                  const char* arguments, const char* folder, int show);
+
+// What a result of 32 or less means, in a few words.
+std::string LaunchFailure(std::intptr_t result);
 
 inline std::intptr_t ShellExecuteA(void* owner, const char* verb, const char* file,
                                    const char* arguments, const char* folder, int show) {

@@ -25,7 +25,11 @@ cat > "$dir/bin/xdg-open" <<HELPER
 #!/bin/sh
 printf 'open [%s] cwd=%s\n' "\$*" "\$(pwd -P)" >> "$record"
 HELPER
-chmod +x "$dir/tools/record.sh" "$dir/bin/xdg-open"
+# An executable script without a "#!" line: the shell's by old convention.
+cat > "$dir/tools/plain.sh" <<HELPER
+printf 'plain [%s]\n' "\$*" >> "$record"
+HELPER
+chmod +x "$dir/tools/record.sh" "$dir/bin/xdg-open" "$dir/tools/plain.sh"
 echo "a document" > "$dir/notes.txt"
 
 cat > "$dir/velmoran.ini" <<INI
@@ -51,7 +55,9 @@ Hour=08
 Program=$dir/tools/record.sh leading-zero
 [7]
 Program=$dir/notes.txt
-[9]
+[8]
+Program=$dir/tools/plain.sh no hash-bang
+[10]
 Program=$dir/tools/record.sh after-gap
 INI
 
@@ -83,6 +89,7 @@ cat "$record"
 [[ $(count_matching "$record" "[every]") -eq 2 ]] || fail "entry 1 should start once a minute"
 [[ $(count_matching "$record" "at-0830") -eq 1 ]] || fail "entry 2 should start once"
 [[ $(count_matching "$record" "open [") -eq 2 ]] || fail "the document should be opened once a minute"
+[[ $(count_matching "$record" "plain [no hash-bang]") -eq 2 ]] || fail "the script without #! should run once a minute"
 for never in wrong-minute leading-zero after-gap; do
   [[ $(count_matching "$record" "$never") -eq 0 ]] || fail "$never must not start"
 done
@@ -103,6 +110,8 @@ cat "$log"
 grep "at-0830" "$log" | grep -q "08:30" || fail "entry 2 logged outside 08:30"
 [[ $(count_matching "$log" "Started $dir/notes.txt") -eq 2 ]] || fail "log of the document"
 [[ $(count_matching "$log" "missing.sh") -eq 0 ]] || fail "a missing file was logged"
-[[ $(count_matching "$log" "Started") -eq 6 ]] || fail "unexpected start lines"
+[[ $(count_matching "$log" "Started $dir/tools/plain.sh no hash-bang") -eq 2 ]] || fail "log of the script without #!"
+[[ $(count_matching "$log" "Started") -eq 8 ]] || fail "unexpected start lines"
+[[ $(count_matching "$log" "Failed") -eq 0 ]] || fail "unexpected failure lines"
 [[ $(count_matching "$log" "ShutDown") -eq 1 ]] || fail "one shutdown line"
 echo "native entries: ok"

@@ -49,7 +49,39 @@ rc=0; wait "$pid" || rc=$?; pid=""
 [[ $(count_matching "$dir/velmoran.log" "ShutDown $dir/velmoran") -eq 4 ]] ||
   fail "a burst of close requests wrote $(count_matching "$dir/velmoran.log" ShutDown) lines in all"
 
-# Lines are "<date> <time> Started|ShutDown <path>", LF-terminated.
+# Lines are "<date> <time> Started|ShutDown <path>", LF-terminated; in the C
+# locale the date is ISO 8601.
 grep -qv $'\r' "$dir/velmoran.log" || fail "CR in a native log"
 [[ $(wc -l < "$dir/velmoran.log") -eq 8 ]] || fail "expected 8 log lines"
+LC_ALL=C start 5
+stop -TERM
+tail -n 2 "$dir/velmoran.log" | grep -qvE '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} (Started|ShutDown) ' &&
+  fail "the C locale must give ISO dates: $(tail -n 2 "$dir/velmoran.log")"
+
+# A close request during start-up is held until the program runs: each burst
+# gives one start line and one shutdown line, never neither.
+bursts=0
+deadline=$((SECONDS + ${VELMORAN_BURST_SECONDS:-20}))
+while (( SECONDS < deadline )); do
+  : > "$dir/velmoran.log"
+  "$dir/velmoran" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  # The signal goes as soon as the program is the program (the shell that
+  # forks it would otherwise take it).
+  until [[ "$(readlink "/proc/$pid/exe" 2>/dev/null)" == "$dir/velmoran" ]]; do
+    kill -0 "$pid" 2>/dev/null || break
+  done
+  kill -TERM "$pid" 2>/dev/null || true
+  rc=0; wait "$pid" || rc=$?; pid=""
+  bursts=$((bursts + 1))
+  started=$(count_matching "$dir/velmoran.log" "Started")
+  shut=$(count_matching "$dir/velmoran.log" "ShutDown")
+  # A signal that lands before the program's first instruction ends it
+  # before it has begun: nothing at all is written then, and the exit says
+  # SIGTERM. Anything else must be one start and one shutdown.
+  if [[ $rc -eq 143 && $started -eq 0 && $shut -eq 0 ]]; then continue; fi
+  [[ $rc -eq 0 && $started -eq 1 && $shut -eq 1 ]] ||
+    fail "burst $bursts: exit $rc, $started start and $shut shutdown lines"
+done
+echo "$bursts close bursts during start-up"
 echo "native start and close: ok"

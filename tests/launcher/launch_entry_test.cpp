@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/shell.h"
 #include "settings/ini.h"
 #include "support/sandbox.h"
 
@@ -109,6 +113,42 @@ TEST_F(Launch, AFullyQuotedPathWithABlankLosesItsQuotesAndIsSplit) {
   ASSERT_EQ(Launches().size(), 1u);
   EXPECT_EQ(Launches()[0].file, Path("my"));
   EXPECT_EQ(Launches()[0].arguments, "tool.exe");
+}
+
+TEST_F(Launch, AFailedLaunchIsLoggedAsFailedWithItsReason) {
+  IniWrite("1", "Program", Path("tool.exe") + " -x");
+  SetLaunchResult(2);
+  LaunchEntry("1");
+  ASSERT_EQ(Launches().size(), 1u);
+  const std::string log = Read("velmoran.log");
+  const std::string line = "Failed " + Path("tool.exe") + " -x (" + platform::LaunchFailure(2) + ")";
+  EXPECT_EQ(log, platform::FormatDateTime(platform::Now()) + " " + line + platform::kLineEnd);
+  EXPECT_FALSE(platform::LaunchFailure(2).empty());
+}
+
+TEST_F(Launch, VelmoranNeverStartsItself) {
+  Write("velmoran" + std::string(platform::kExecutableExtension), "x");
+  const std::string self = Path("velmoran" + std::string(platform::kExecutableExtension));
+  IniWrite("1", "Program", self);
+  LaunchEntry("1");
+  EXPECT_TRUE(Launches().empty());
+  EXPECT_EQ(Read("velmoran.log"), platform::FormatDateTime(platform::Now()) + " Failed " + self +
+                                      " (velmoran does not start itself)" + platform::kLineEnd);
+}
+
+TEST_F(Launch, AProgramPathLongerThan254CharactersIsReadWhole) {
+  // 258 characters: past the old cut, within what any system allows.
+  const std::string folder = std::string(60, 'f');
+  std::filesystem::create_directory(Path(folder));
+  const std::size_t stem = 258 - Path(folder).size() - 1 - 4;
+  const std::string file = Path(folder) + platform::kPathSeparator + std::string(stem, 'n') + ".exe";
+  ASSERT_EQ(file.size(), 258u);
+  std::ofstream(file) << "x";
+  IniWrite("1", "Program", file + " -q");
+  LaunchEntry("1");
+  ASSERT_EQ(Launches().size(), 1u);
+  EXPECT_EQ(Launches()[0].file, file);
+  EXPECT_EQ(Read("velmoran.log"), Logged(file + " -q"));
 }
 
 }  // namespace

@@ -122,6 +122,14 @@ TEST_F(Ini, AMissingFileReadsEmpty) {
   EXPECT_FALSE(IniSectionExists("velmoran"));
 }
 
+TEST_F(Ini, PathsAreReadWholeAndTheRedirectionToo) {
+  const std::string far = Path(std::string(280, 'o') + ".ini");
+  Write("velmoran.ini", "[velmoran]\nIniFile=" + far + "\nLogFile=" + far + "\n");
+  EXPECT_EQ(IniReadPath("velmoran", "LogFile", Path("velmoran.ini")), far);
+  EXPECT_EQ(IniRead("velmoran", "LogFile", Path("velmoran.ini")), far.substr(0, 254));
+  EXPECT_EQ(IniPath(), far);
+}
+
 TEST_F(Ini, ValuesReadBackCutTo254Characters) {
   IniWrite("s", "k", std::string(300, 'y'));
   EXPECT_EQ(IniRead("s", "k"), std::string(254, 'y'));

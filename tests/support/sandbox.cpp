@@ -19,6 +19,7 @@ namespace {
 std::string executable_path;
 platform::LocalTime clock_moment;
 std::vector<RecordedLaunch> launches;
+std::intptr_t launch_result = 42;
 
 std::string FakeExecutablePath() { return executable_path; }
 platform::LocalTime FakeClock() { return clock_moment; }
@@ -41,7 +42,7 @@ std::intptr_t RecordLaunch(void*, const char* verb, const char* file, const char
                            const char* folder, int show) {
   launches.push_back({verb ? verb : "", file ? file : "", arguments != nullptr,
                       arguments ? arguments : "", folder ? folder : "", show});
-  return 42;
+  return launch_result;
 }
 
 }  // namespace
@@ -56,6 +57,7 @@ void Sandbox::SetUp() {
   platform::seams.ShellExecuteA = RecordLaunch;
   clock_moment = {2026, 12, 14, 2, 8, 30, 12};
   launches.clear();
+  launch_result = 42;
   LastMinute.clear();
 }
 
@@ -100,6 +102,8 @@ void Sandbox::FailReads(bool fail) {
 }
 
 const std::vector<RecordedLaunch>& Sandbox::Launches() { return launches; }
+
+void Sandbox::SetLaunchResult(std::intptr_t result) { launch_result = result; }
 
 std::string CaseName(const char* description) {
   std::string name;

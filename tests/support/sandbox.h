@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ class Sandbox : public ::testing::Test {
   // Every settings read finds the file unreadable and gets its default.
   static void FailReads(bool fail);
   static const std::vector<RecordedLaunch>& Launches();
+  // What the recorded launches report: above 32 for a start, else a failure.
+  static void SetLaunchResult(std::intptr_t result);
 
   std::string folder_;
 };

@@ -1,11 +1,16 @@
 #include "platform/clock.h"
 
 #include <clocale>
+#include <cstring>
 #include <ctime>
 
 namespace platform {
 
 LocalTime SystemClock() {
+  // The zone is read afresh at every look (tzset() notices a changed
+  // /etc/localtime, or TZ), so a laptop that moves to another zone is
+  // followed from the next tick, as on Windows.
+  tzset();
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
@@ -20,10 +25,24 @@ LocalTime SystemClock() {
   return t;
 }
 
+namespace {
+
+// The user's locale decides how dates read; everything else stays "C". The
+// C locale's own date has a two-digit year, so where no locale is chosen (as
+// for most services) the log uses ISO 8601 instead.
+const char* DateTimeFormat() {
+  static const char* const format = [] {
+    const char* chosen = std::setlocale(LC_TIME, "");
+    const bool plain = chosen == nullptr || std::strcmp(chosen, "C") == 0 ||
+                       std::strncmp(chosen, "C.", 2) == 0 || std::strcmp(chosen, "POSIX") == 0;
+    return plain ? "%Y-%m-%d %H:%M:%S" : "%x %X";
+  }();
+  return format;
+}
+
+}  // namespace
+
 std::string FormatDateTime(const LocalTime& moment) {
-  // The user's locale decides how dates read; everything else stays "C".
-  static const bool localized = std::setlocale(LC_TIME, "") != nullptr;
-  (void)localized;
   std::tm tm{};
   tm.tm_year = moment.year - 1900;
   tm.tm_mon = moment.month - 1;
@@ -34,7 +53,7 @@ std::string FormatDateTime(const LocalTime& moment) {
   tm.tm_sec = moment.second;
   tm.tm_isdst = -1;
   char text[128];
-  std::size_t n = std::strftime(text, sizeof text, "%x %X", &tm);
+  std::size_t n = std::strftime(text, sizeof text, DateTimeFormat(), &tm);
   return std::string(text, n);
 }
 

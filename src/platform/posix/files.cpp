@@ -17,16 +17,31 @@ bool OrdinaryFileExists(const std::string& name) {
   return !name.empty() && LookAt(name, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  struct stat sb {};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
 void AppendToFile(const std::string& path, const std::string& bytes) {
   // O_APPEND makes each write land whole at the end, so two programs
   // sharing a log never cut into each other's lines.
   int fd =
       open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return;
+  struct stat before {};
+  const bool sized = fstat(fd, &before) == 0;
   ssize_t n;
   do {
     n = write(fd, bytes.data(), bytes.size());
   } while (n < 0 && errno == EINTR);
+  // Half a line would glue the next one onto it: a nearly full disk loses
+  // the line instead.
+  if (n >= 0 && static_cast<std::size_t>(n) < bytes.size() && sized) {
+    if (ftruncate(fd, before.st_size) != 0) {
+    }
+  }
   close(fd);
 }
 

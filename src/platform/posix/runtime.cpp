@@ -4,10 +4,11 @@
 // close request are never handled at the same time.
 #include "platform/runtime.h"
 
+#include "platform/posix/children.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,13 @@ std::uint32_t interval_ms = 0;
 std::int64_t next_tick_ms = 0;
 
 const int kCloseSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+sigset_t CloseSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signo : kCloseSignals) sigaddset(&set, signo);
+  return set;
+}
 
 std::int64_t MonotonicMs() {
   timespec ts{};
@@ -64,11 +72,6 @@ void CloseOnExecInherited() {
   }
 }
 
-void ReapChildren() {
-  while (waitpid(-1, nullptr, WNOHANG) > 0) {
-  }
-}
-
 // Empties the pipe; true when a close request was among the signals.
 bool ReadSignals() {
   bool close_requested = false;
@@ -101,6 +104,12 @@ void InstallSignalPipe() {
 }  // namespace
 
 void PrepareProcess() {
+  // A close request that comes during start-up waits until the loop runs:
+  // the program then writes its start line and one shutdown line, instead
+  // of dying without either.
+  const sigset_t close_signals = CloseSignals();
+  sigprocmask(SIG_BLOCK, &close_signals, nullptr);
+  InstallSignalPipe();
   CloseOnExecInherited();
   std::signal(SIGPIPE, SIG_IGN);
 }
@@ -115,6 +124,8 @@ void* OwnerWindow() { return nullptr; }
 
 void RunMessageLoop(void (*tick)(), void (*query_unload)()) {
   InstallSignalPipe();
+  const sigset_t close_signals = CloseSignals();
+  sigprocmask(SIG_UNBLOCK, &close_signals, nullptr);
   for (;;) {
     int timeout = -1;
     if (interval_ms > 0) {
@@ -133,12 +144,13 @@ void RunMessageLoop(void (*tick)(), void (*query_unload)()) {
       }
     }
     if (interval_ms > 0 && MonotonicMs() >= next_tick_ms) {
-      // Like a window timer, a late tick is not made up for: the next one
-      // comes a whole interval after this one.
+      // Like a window timer's, the ticks keep to their plan whatever a walk
+      // costs; after a walk that overran its period the next tick comes at
+      // once, and missed ones are not made up for.
       if (tick != nullptr) tick();
       next_tick_ms += interval_ms;
       const std::int64_t now = MonotonicMs();
-      if (next_tick_ms <= now) next_tick_ms = now + interval_ms;
+      if (next_tick_ms < now) next_tick_ms = now;
     }
   }
 }

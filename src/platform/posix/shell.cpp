@@ -6,19 +6,24 @@
 
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/posix/children.h"
 #include "platform/posix/words.h"
 
 extern char** environ;
 
 namespace platform {
 namespace {
+
+const char kShell[] = "/bin/sh";
 
 #ifdef __APPLE__
 const char kOpener[] = "open";
@@ -65,19 +70,40 @@ std::intptr_t Spawn(const std::string& program, bool search_path,
                            POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   pid_t pid = 0;
-  const int rc = search_path
-                     ? posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ)
-                     : posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+  int rc = search_path
+               ? posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ)
+               : posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+  if (rc == ENOEXEC && !search_path) {
+    // An executable text without a "#!" line is a shell script by old
+    // convention, as execvp runs it. The words stay as they are: the file is
+    // the script, never a command line for the shell to read.
+    std::vector<char*> sh_argv{const_cast<char*>(kShell)};
+    sh_argv.insert(sh_argv.end(), argv.begin(), argv.end());
+    rc = posix_spawn(&pid, kShell, &actions, &attr, sh_argv.data(), environ);
+  }
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? 42 : 0;
+  return rc == 0 ? 42 : -rc;
 }
 
 }  // namespace
 
+void ReapChildren() {
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+}
+
+std::string LaunchFailure(std::intptr_t result) {
+  return result < 0 ? std::strerror(static_cast<int>(-result)) : "no file to start";
+}
+
 std::intptr_t SystemShellExecute(void* /*owner*/, const char* /*verb*/, const char* file,
                                  const char* arguments, const char* folder, int /*show*/) {
   if (file == nullptr || *file == '\0') return 0;
+  // The children of a long walk finish while it goes on; each one reaped
+  // before the next start keeps them from piling up against the process
+  // limit.
+  ReapChildren();
   const std::string path = Absolute(file);
   if (IsExecutableFile(path)) {
     std::vector<std::string> args{path};

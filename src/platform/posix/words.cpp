@@ -1,6 +1,22 @@
 #include "platform/posix/words.h"
 
 namespace platform {
+namespace {
+
+// Where the double quote opened before from ends, escapes skipped; npos when
+// it never does.
+std::size_t ClosingQuote(const std::string& text, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      ++i;
+    } else if (text[i] == '"') {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+}  // namespace
 
 std::vector<std::string> SplitWords(const std::string& text) {
   std::vector<std::string> words;
@@ -18,12 +34,11 @@ std::vector<std::string> SplitWords(const std::string& text) {
     in_word = true;
     if (c == '\\') {
       word += (i + 1 < n) ? text[++i] : '\\';
-    } else if (c == '\'') {
-      std::size_t close = text.find('\'', i + 1);
-      if (close == std::string::npos) close = n;
+    } else if (c == '\'' && text.find('\'', i + 1) != std::string::npos) {
+      const std::size_t close = text.find('\'', i + 1);
       word.append(text, i + 1, close - i - 1);
       i = close;
-    } else if (c == '"') {
+    } else if (c == '"' && ClosingQuote(text, i + 1) != std::string::npos) {
       for (++i; i < n && text[i] != '"'; ++i) {
         const bool escape =
             text[i] == '\\' && i + 1 < n &&

@@ -22,6 +22,23 @@ bool OrdinaryFileExists(const std::string& name) {
   return ordinary;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION info[2];
+  const std::string* names[2] = {&a, &b};
+  for (int i = 0; i < 2; ++i) {
+    HANDLE file = CreateFileA(names[i]->c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const BOOL ok = GetFileInformationByHandle(file, &info[i]);
+    CloseHandle(file);
+    if (!ok) return false;
+  }
+  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+         info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+         info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
 void AppendToFile(const std::string& path, const std::string& bytes) {
   // Append-only access puts each write at the end, whole, even when two
   // programs share the log.
@@ -29,9 +46,22 @@ void AppendToFile(const std::string& path, const std::string& bytes) {
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
+  LARGE_INTEGER before{};
+  const BOOL sized = GetFileSizeEx(file, &before);
   DWORD written = 0;
   WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   CloseHandle(file);
+  // Half a line would glue the next one onto it: a nearly full disk loses
+  // the line instead.
+  if (written != 0 && written < bytes.size() && sized) {
+    HANDLE again = CreateFileA(path.c_str(), GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (again != INVALID_HANDLE_VALUE) {
+      if (SetFilePointerEx(again, before, nullptr, FILE_BEGIN)) SetEndOfFile(again);
+      CloseHandle(again);
+    }
+  }
 }
 
 }  // namespace platform

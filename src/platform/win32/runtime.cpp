@@ -71,6 +71,10 @@ void PrepareProcess() {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   // The shell may hand a document to a COM handler.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  // The window exists from the first moment, so a close request during
+  // start-up waits in its queue until the loop runs, instead of finding
+  // nothing to close.
+  CreateHiddenWindow();
 }
 
 void SetTimer1Interval(std::uint32_t milliseconds) {

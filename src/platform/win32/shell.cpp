@@ -5,12 +5,44 @@
 
 #include <shellapi.h>
 
+#include <string>
+
 namespace platform {
 
 std::intptr_t SystemShellExecute(void* owner, const char* verb, const char* file,
                                  const char* arguments, const char* folder, int show) {
   HINSTANCE result = ::ShellExecuteA(static_cast<HWND>(owner), verb, file, arguments, folder, show);
   return reinterpret_cast<std::intptr_t>(result);
+}
+
+std::string LaunchFailure(std::intptr_t result) {
+  switch (result) {
+    case 0:
+    case SE_ERR_OOM:
+      return "out of memory";
+    case ERROR_FILE_NOT_FOUND:
+      return "file not found";
+    case ERROR_PATH_NOT_FOUND:
+      return "path not found";
+    case ERROR_BAD_FORMAT:
+      return "not a valid program";
+    case SE_ERR_ACCESSDENIED:
+      return "access denied";
+    case SE_ERR_SHARE:
+      return "sharing violation";
+    case SE_ERR_ASSOCINCOMPLETE:
+      return "incomplete file association";
+    case SE_ERR_DDETIMEOUT:
+    case SE_ERR_DDEFAIL:
+    case SE_ERR_DDEBUSY:
+      return "the program did not answer";
+    case SE_ERR_NOASSOC:
+      return "no program is associated with this file type";
+    case SE_ERR_DLLNOTFOUND:
+      return "a library was not found";
+    default:
+      return "error " + std::to_string(result);
+  }
 }
 
 std::uint32_t GetShortPathNameA(const char* long_path, char* room, std::uint32_t room_size) {

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -61,6 +64,31 @@ TEST_F(Spawn, ARelativeNameIsFoundInOurFolderNotTheChilds) {
   std::filesystem::current_path(saved);
   const std::string expected = "cwd:" + Path("sub") + "\n";
   EXPECT_EQ(Record().substr(0, expected.size()), expected);
+}
+
+TEST_F(Spawn, AnExecutableScriptWithoutAHashBangLineRunsInTheShell) {
+  Write("plain.sh",
+        "out=\"$(dirname \"$0\")/record.out\"\n"
+        "for a in \"$@\"; do echo \"arg:$a\"; done > \"$out.tmp\"\n"
+        "mv \"$out.tmp\" \"$out\"\n");
+  chmod(Path("plain.sh").c_str(), 0755);
+  const std::intptr_t rc = platform::SystemShellExecute(nullptr, "Open", Path("plain.sh").c_str(),
+                                                        "'two words' $HOME", nullptr, 6);
+  EXPECT_GT(rc, 32);
+  EXPECT_EQ(Record(), "arg:two words\narg:$HOME\n");
+}
+
+TEST_F(Spawn, AFailureSaysWhy) {
+  // A document with no opener on the PATH cannot be opened.
+  Write("notes.txt", "text");
+  const char* saved = std::getenv("PATH");
+  const std::string path = saved != nullptr ? saved : "";
+  setenv("PATH", folder_.c_str(), 1);
+  const std::intptr_t rc =
+      platform::SystemShellExecute(nullptr, "Open", Path("notes.txt").c_str(), nullptr, nullptr, 6);
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_LE(rc, 32);
+  EXPECT_EQ(platform::LaunchFailure(rc), std::strerror(ENOENT));
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WordsCase{"$HOME `id` * ~ ; rm -rf / | x && y > z",
                                 {"$HOME", "`id`", "*", "~", ";", "rm", "-rf", "/", "|", "x", "&&",
                                  "y", ">", "z"}},
-                      WordsCase{"$(id)", {"$(id)"}}, WordsCase{"'open ended", {"open ended"}},
-                      WordsCase{"\"open ended", {"open ended"}}, WordsCase{"end\\", {"end\\"}}));
+                      WordsCase{"$(id)", {"$(id)"}}, WordsCase{"'open ended", {"'open", "ended"}},
+                      WordsCase{"\"open ended", {"\"open", "ended"}},
+                      WordsCase{"don't stop now", {"don't", "stop", "now"}},
+                      WordsCase{"'a' b'", {"a", "b'"}}, WordsCase{"end\\", {"end\\"}}));
 
 }  // namespace
