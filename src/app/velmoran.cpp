@@ -2,10 +2,15 @@
 // settings file.
 #include "app/frm_velmoran.h"
 #include "app/start_up.h"
+#include "platform/instance.h"
 #include "platform/runtime.h"
+#include "settings/ini.h"
 
 int main() {
   platform::PrepareProcess();
+  // A second velmoran on the same settings file leaves at once, before it
+  // writes anything: the file and the log are the first one's.
+  if (!platform::ClaimSettingsFile(IniPath())) return 0;
   Main();
   platform::RunMessageLoop(Timer1_Timer, Form_QueryUnload);
   return 0;

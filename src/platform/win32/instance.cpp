@@ -1,0 +1,31 @@
+// The claim is a named mutex in the session's namespace, named after the
+// settings path in any letter case (as Windows names files); Windows frees
+// it when the process ends, however it ends.
+#include "platform/instance.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+bool ClaimSettingsFile(const std::string& settings_path) {
+  char full[MAX_PATH * 4];
+  const DWORD n = GetFullPathNameA(settings_path.c_str(), sizeof full, full, nullptr);
+  std::string path = n > 0 && n < sizeof full ? std::string(full, n) : settings_path;
+  std::uint64_t h = 14695981039346656037ull;
+  for (char c : path) {
+    const char folded = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c == '/' ? '\\' : c;
+    h = (h ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
+  }
+  char name[64];
+  wsprintfA(name, "Local\\velmoran-%08lx%08lx", static_cast<unsigned long>(h >> 32),
+            static_cast<unsigned long>(h & 0xFFFFFFFFu));
+  // The handle stays open for the life of the process: that is the claim.
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
+  if (mutex == nullptr) return true;  // no way to tell: run, as before
+  return GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
+}  // namespace platform

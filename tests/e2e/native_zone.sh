@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# velmoran follows a change of the system's time zone while it runs. In a
+# mount namespace of its own, /etc/localtime shows a file that the test
+# rewrites from UTC to India (UTC+5:30) while velmoran runs: an entry for
+# the present hour in India, which cannot be the present hour in UTC, starts
+# at the next tick after the change and not before.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+if ! unshare -m true 2>/dev/null; then
+  echo "native zone: skipped (no mount namespaces here)"
+  exit 0
+fi
+utc=/usr/share/zoneinfo/Etc/UTC
+india=/usr/share/zoneinfo/Asia/Kolkata
+[[ -f $utc && -f $india ]] || fail "zone files missing (Debian package tzdata)"
+cp "$1" "$dir/velmoran"
+cp "$utc" "$dir/localtime"
+record="$dir/record.out"
+printf '#!/bin/sh\necho ran >> "%s"\n' "$record" > "$dir/record.sh"
+chmod +x "$dir/record.sh"
+hour=$((10#$(TZ=Asia/Kolkata date +%H)))
+cat > "$dir/velmoran.ini" <<INI
+[velmoran]
+CheckPeriod=1
+[1]
+Hour=$hour,$(( (hour + 1) % 24 ))
+Program=$dir/record.sh
+INI
+
+unshare -m sh -c 'mount --bind "$1" /etc/localtime && unset TZ && exec "$2"' _ \
+  "$dir/localtime" "$dir/velmoran" </dev/null >/dev/null 2>&1 &
+pid=$!
+wait_for 10 has_count "$dir/velmoran.log" "Started $dir/velmoran" 1 || fail "no start"
+sleep 2
+[[ ! -e $record ]] || fail "the entry started on UTC"
+cat "$india" > "$dir/localtime"  # in place: the bound file is this one
+wait_for 10 test -e "$record" || fail "the entry did not start after the zone change"
+kill -TERM "$pid"; wait "$pid" || fail "exit status"; pid=""
+cat "$dir/velmoran.log"
+echo "native zone: ok"
