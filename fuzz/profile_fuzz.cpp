@@ -97,7 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const platform::ProfileKey& k : s.keys) {
       const std::string key_name(k.name);
       const bool written = platform::FoldedEqual{}(name, section) && platform::FoldedEqual{}(key_name, key);
-      if (written) continue;
+      // A name with a NUL in it cannot be asked for through the C interface.
+      const bool askable = name.find('\0') == std::string::npos && key_name.find('\0') == std::string::npos;
+      if (written || !askable) continue;
       if (Read(before, name.c_str(), key_name.c_str(), 1024) !=
           Read(after, name.c_str(), key_name.c_str(), 1024)) {
         std::abort();
