@@ -3,6 +3,7 @@
 #include "app/frm_velmoran.h"
 #include "app/start_up.h"
 #include "platform/instance.h"
+#include "platform/profile.h"
 #include "platform/runtime.h"
 #include "settings/ini.h"
 
@@ -10,7 +11,9 @@ int main() {
   platform::PrepareProcess();
   // A second velmoran on the same settings file leaves at once, before it
   // writes anything: the file and the log are the first one's.
-  if (!platform::ClaimSettingsFile(IniPath())) return 0;
+  const std::string settings = IniPath();
+  if (!platform::ClaimSettingsFile(settings)) return 0;
+  platform::RemoveStaleTempFiles(settings);
   Main();
   platform::RunMessageLoop(Timer1_Timer, Form_QueryUnload);
   return 0;

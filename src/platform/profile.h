@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/seams.h"
 
@@ -43,6 +44,10 @@ inline bool ProfileNameListed(const char* section, const char* name, std::uint32
                               const char* file) {
   return seams.ProfileNameListed(section, name, room, file);
 }
+
+// Removes the temporary files a killed writer left beside the settings
+// file: names only this writer makes, untouched for some seconds.
+void RemoveStaleTempFiles(const std::string& settings_path);
 
 // One settings operation looks at each file once: all its profile calls and
 // file tests see a file as it was at the first look, and cost one check of

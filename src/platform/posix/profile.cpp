@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <climits>
 #include <ctime>
-#include <set>
 #include <string>
 
 #include "platform/paths.h"
@@ -115,12 +114,11 @@ std::string FolderForFiles(const std::string& path) {
   return folder.empty() ? "." : folder;
 }
 
-// Removes what a killed writer left beside the file: names made like ours
-// and untouched for a while, since a live writer holds its name for
-// moments only.
-void SweepStaleTemps(const std::string& path) {
-  static std::set<std::string> swept;
-  if (!swept.insert(path).second) return;
+}  // namespace
+
+// A live writer holds its name for moments only; one untouched for five
+// seconds is a killed writer's.
+void RemoveStaleTempFiles(const std::string& path) {
   const std::string folder = FolderForFiles(path);
   const std::string prefix = "." + FileNameOf(path) + ".";
   DIR* dir = opendir(folder.c_str());
@@ -137,6 +135,8 @@ void SweepStaleTemps(const std::string& path) {
   }
   closedir(dir);
 }
+
+namespace {
 
 CachedFile& Slot(const std::string& path) {
   for (CachedFile& file : cache) {
@@ -166,7 +166,6 @@ const CachedFile& Load(const std::string& path) {
     return file;
   }
   if (file.state == State::kRead && !file.racy && SameStamp(st, file.st)) return file;
-  SweepStaleTemps(path);
   ReadInto(file);
   return file;
 }

@@ -34,10 +34,56 @@ bool SystemProfileNameListed(const char* section, const char* name, std::uint32_
 ProfileOperation::ProfileOperation() = default;
 ProfileOperation::~ProfileOperation() = default;
 
+namespace {
+
+const char kTempSuffix[] = ".velmoran-tmp";
+
+// file.XXXXXXXX.velmoran-tmp: beside the file, and a name no one else makes.
+std::string TempName(const char* file) {
+  static unsigned counter = 0;
+  char unique[16];
+  wsprintfA(unique, ".%08lx", static_cast<unsigned long>(GetTickCount() ^
+                                                         (GetCurrentProcessId() << 16) ^ ++counter));
+  return std::string(file) + unique + kTempSuffix;
+}
+
+}  // namespace
+
+// A live writer holds its copy for moments only; one untouched for five
+// seconds is a killed writer's.
+void RemoveStaleTempFiles(const std::string& settings_path) {
+  const std::string pattern = settings_path + ".*" + kTempSuffix;
+  const std::string folder = FolderOf(settings_path);
+  FILETIME now_time;
+  GetSystemTimeAsFileTime(&now_time);
+  ULARGE_INTEGER now{};
+  now.LowPart = now_time.dwLowDateTime;
+  now.HighPart = now_time.dwHighDateTime;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    ULARGE_INTEGER written{};
+    written.LowPart = found.ftLastWriteTime.dwLowDateTime;
+    written.HighPart = found.ftLastWriteTime.dwHighDateTime;
+    const ULONGLONG kFiveSeconds = 5ull * 10000000ull;
+    if (now.QuadPart > written.QuadPart + kFiveSeconds) {
+      const std::string full = folder.empty() ? found.cFileName
+                                              : folder + (folder.back() == '\\' ? "" : "\\") +
+                                                    found.cFileName;
+      DeleteFileA(full.c_str());
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
 // kernel32 rewrites a profile file where it lies, so a crash or a full disk
 // midway tears it. Its writer works on a copy beside the file instead, and
-// the copy then takes the file's place whole (keeping its attributes and
-// security); if any step fails, the file stays as it was.
+// the whole copy then takes the file's name in one rename; if any step
+// fails, the file stays as it was. The copy has the file's attributes
+// (CopyFileA keeps them). ReplaceFileA would also carry the file's security
+// over, but it renames in more than one step, and a kill between them
+// leaves no settings file at all (seen under Wine).
 bool SystemWritePrivateProfileString(const char* section, const char* key, const char* value,
                                      const char* file) {
   if (section == nullptr || key == nullptr || value == nullptr || file == nullptr) return false;
@@ -47,15 +93,12 @@ bool SystemWritePrivateProfileString(const char* section, const char* key, const
     return ::WritePrivateProfileStringA(section, key, value, file) != FALSE;
   }
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  std::string folder = FolderOf(file);
-  if (folder.empty()) folder = ".";
-  char copy[MAX_PATH + 1];
-  if (GetTempFileNameA(folder.c_str(), "vel", 0, copy) == 0) return false;
-  const bool ok = CopyFileA(file, copy, FALSE) != FALSE &&
-                  ::WritePrivateProfileStringA(section, key, value, copy) != FALSE &&
-                  ReplaceFileA(file, copy, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                               nullptr) != FALSE;
-  if (!ok) DeleteFileA(copy);
+  const std::string copy = TempName(file);
+  const bool ok =
+      CopyFileA(file, copy.c_str(), TRUE) != FALSE &&
+      ::WritePrivateProfileStringA(section, key, value, copy.c_str()) != FALSE &&
+      MoveFileExA(copy.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  if (!ok) DeleteFileA(copy.c_str());
   return ok;
 }
 

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -198,10 +201,33 @@ TEST_F(ProfileFile, StaleTemporaryFilesOfAKilledWriterAreRemoved) {
   const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, Path(".p.ini.abc123").c_str(), old, 0), 0);
   ASSERT_EQ(utimensat(AT_FDCWD, Path(".other.ini.abc123").c_str(), old, 0), 0);
-  EXPECT_EQ(Value(Path("p.ini")), "1");
+  platform::RemoveStaleTempFiles(Path("p.ini"));
   EXPECT_FALSE(Exists(".p.ini.abc123"));
   EXPECT_TRUE(Exists(".p.ini.fresh1"));
   EXPECT_TRUE(Exists(".other.ini.abc123"));
+}
+
+// A file size limit fails writes as a full disk does, whichever way the
+// file is written: through a new file, or in place beside a hard link.
+TEST_F(ProfileFile, AFullDiskLeavesTheOldFileByteForByte) {
+  std::string text = "[s]\nk=1\n";
+  for (int i = 0; i < 100; ++i) text += "key" + std::to_string(i) + "=some value\n";
+  for (const bool linked : {false, true}) {
+    Write("p.ini", text);
+    if (linked) ASSERT_EQ(link(Path("p.ini").c_str(), Path("other-name.ini").c_str()), 0);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = text.size() + 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool written = Set(Path("p.ini"), std::string(64, 'x').c_str());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(written) << (linked ? "in place" : "by rename");
+    EXPECT_EQ(Read("p.ini"), text) << (linked ? "in place" : "by rename");
+    std::filesystem::remove(Path("other-name.ini"));
+  }
 }
 
 TEST_F(ProfileFile, CrOnlyAndMixedLineEndsAreRead) {

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# kill -9 at random moments of start-up's settings writes, on a settings file
+# of 20,000 entries: every time, the file is either as it was or whole with
+# the own section added; and the next ordinary start leaves no temporary file
+# beside it.
+#   kill_writes.sh EXE [WINE]   runs for VELMORAN_KILL_SECONDS (default 20),
+#                               or VELMORAN_KILL_RUNS runs when that is set
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+exe="$1"
+wine="${2:-}"
+name=velmoran
+[[ -n $wine ]] && name=velmoran.exe
+cp "$exe" "$dir/$name"
+
+pristine="$dir/pristine.ini"
+awk 'BEGIN { for (i = 1; i <= 20000; i++)
+  printf "[%d]\r\nHour=8\r\nMinute=30\r\nProgram=C:\\Tools\\task%d.exe /quiet\r\n", i, i }' > "$pristine"
+size=$(stat -c %s "$pristine")
+
+stray_files() {
+  find "$dir" -maxdepth 1 \( -name '.velmoran.ini.*' -o -name 'velmoran.ini.*.velmoran-tmp' \) | wc -l
+}
+
+runs=0 torn=0 left=0
+deadline=$((SECONDS + ${VELMORAN_KILL_SECONDS:-20}))
+while :; do
+  if [[ -n ${VELMORAN_KILL_RUNS:-} ]]; then (( runs < VELMORAN_KILL_RUNS )) || break
+  else (( SECONDS < deadline )) || break; fi
+  cp "$pristine" "$dir/velmoran.ini"
+  rm -f "$dir/velmoran.log"
+  if [[ -n $wine ]]; then "$wine" "$dir/$name" </dev/null >/dev/null 2>&1 &
+  else "$dir/$name" </dev/null >/dev/null 2>&1 & fi
+  pid=$!
+  # Start-up writes come within the first tenth of a second natively; Wine
+  # takes a few tenths to start the program at all.
+  if [[ -n $wine ]]; then sleep "0.$(( RANDOM % 900 + 100 ))"; else sleep "0.0$(( RANDOM % 80 + 10 ))"; fi
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
+  runs=$((runs + 1))
+  # The entries come first and the own section is added after them: the
+  # file must start with every byte it had and end in whole lines.
+  if ! cmp -s -n "$size" "$pristine" "$dir/velmoran.ini" ||
+     [[ $(tail -c 1 "$dir/velmoran.ini" | od -An -c | tr -d ' ') != '\n' ]]; then
+    torn=$((torn + 1))
+    cp "$dir/velmoran.ini" "$dir/torn-$runs.ini" 2>/dev/null || echo "run $runs: no settings file" >&2
+  fi
+  left=$(stray_files)
+done
+
+# What the kills left is stale after a few seconds, and a start removes it.
+sleep 6
+if [[ -n $wine ]]; then "$wine" "$dir/$name" </dev/null >/dev/null 2>&1 &
+else "$dir/$name" </dev/null >/dev/null 2>&1 & fi
+pid=$!
+wait_for 60 test -s "$dir/velmoran.log" || fail "no start after the kills"
+kill -KILL "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; pid=""
+strays=$(stray_files)
+echo "$runs kills: $torn torn files; $left temporary files after the last kill, $strays after a start"
+(( runs > 0 && torn == 0 && strays == 0 )) || fail "settings file torn or temporary files left"
