@@ -51,6 +51,7 @@ done
 
 # What the kills left is stale after a few seconds, and a start removes it.
 sleep 6
+rm -f "$dir/velmoran.log"  # the last killed one may have written its line
 if [[ -n $wine ]]; then "$wine" "$dir/$name" </dev/null >/dev/null 2>&1 &
 else "$dir/$name" </dev/null >/dev/null 2>&1 & fi
 pid=$!

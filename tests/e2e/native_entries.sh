@@ -73,7 +73,7 @@ sleep 2  # two more ticks in the same minute must start nothing
 for (( i = 0; i < 20; i++ )); do
   zombies=0
   for stat in /proc/[0-9]*/stat; do
-    read -r _p _c state ppid _rest < "$stat" 2>/dev/null || continue
+    read -r _p _c state ppid _rest 2>/dev/null < "$stat" || continue
     [[ $ppid == "$pid" && $state == Z ]] && zombies=$((zombies + 1))
   done
   [[ $zombies -eq 0 ]] && break

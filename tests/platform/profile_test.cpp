@@ -50,6 +50,7 @@ const ReadCase kReadCases[] = {
     {"section 1 is not 01", "[01]\nk=v\n", "1", "k", "d", 255, "d"},
     {"key names", "[s]\na=1\nB=2\n", "s", nullptr, "", 255, "a\0B\0"s},
     {"line without equals is no key", "[s]\nnokey\nk=v\n", "s", nullptr, "", 255, "k\0"s},
+    {"line without equals hides a later key", "[s]\nk\nk=v\n", "s", "k", "d", 255, "d"},
     {"comment lines are no keys", "[s]\n;c=1\nk=2\n", "s", nullptr, "", 255, "k\0"s},
     {"section header closed by the last bracket", "[a]b]\nk=v\n", "a]b", "k", "", 255, "v"},
     {"blanks around a section name", "  [ s ]  \nk=v\n", "s", "k", "", 255, "v"},

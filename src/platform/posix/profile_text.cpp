@@ -55,14 +55,19 @@ std::string_view SectionName(const Line& line) {
   return TrimBlanks(t.substr(1, t.rfind(']') - 1));
 }
 
-// A line of text is a key when it has a name before an "="; "" otherwise.
+// A line of text is a key: the name is what stands before its "=", or the
+// whole line when it has none. A key without "=" has no value; it is found
+// by name (and then gives the default, hiding any later key of that name),
+// but it is left out of the list of key names, as the platform does.
 std::string_view KeyName(const Line& line) {
   if (line.kind != Kind::kText) return {};
-  const std::size_t eq = line.content.find('=');
-  return eq == std::string_view::npos ? std::string_view() : TrimBlanks(line.content.substr(0, eq));
+  return TrimBlanks(line.content.substr(0, line.content.find('=')));
 }
 
+bool HasValue(const Line& line) { return line.content.find('=') != std::string_view::npos; }
+
 std::string_view KeyValue(const Line& line) {
+  if (!HasValue(line)) return {};
   return TrimBlanks(line.content.substr(line.content.find('=') + 1));
 }
 
@@ -170,7 +175,7 @@ ProfileIndex::ProfileIndex(std::string file_text) : text(std::move(file_text)) {
       current = first ? &sections.back() : nullptr;
     } else if (current != nullptr) {
       if (const std::string_view name = KeyName(line); !name.empty()) {
-        current->keys.push_back(ProfileKey{name, KeyValue(line)});
+        current->keys.push_back(ProfileKey{name, KeyValue(line), HasValue(line)});
       }
     }
     return true;
@@ -202,16 +207,20 @@ std::uint32_t ProfileIndexRead(const ProfileIndex& index, const char* section, c
     return CopyList(names, buffer, room);
   }
   const ProfileSection* found = FindSection(index, key == nullptr ? section : TrimBlanks(section));
-  if (key == nullptr) {
-    if (found != nullptr) {
-      for (const ProfileKey& k : found->keys) names.push_back(k.name);
+  if (key == nullptr && found != nullptr) {
+    for (const ProfileKey& k : found->keys) {
+      if (k.has_value) names.push_back(k.name);
     }
-    return CopyList(names, buffer, room);
+    if (!names.empty()) return CopyList(names, buffer, room);
   }
-  if (found != nullptr) {
+  // A key that is not there, and a section without keys, give the default,
+  // as the platform does.
+  if (found != nullptr && key != nullptr) {
     const std::string_view wanted = TrimBlanks(key);
     for (const ProfileKey& k : found->keys) {
-      if (SameName(k.name, wanted)) return CopyValue(Unquote(k.value), buffer, room);
+      if (!SameName(k.name, wanted)) continue;
+      if (k.has_value) return CopyValue(Unquote(k.value), buffer, room);
+      break;
     }
   }
   std::string_view fallback = default_value == nullptr ? "" : default_value;
@@ -230,6 +239,7 @@ bool ProfileIndexListed(const ProfileIndex& index, const char* section, std::str
   if (found == nullptr) return false;
   std::uint64_t used = 0;
   for (const ProfileKey& k : found->keys) {
+    if (!k.has_value) continue;
     used += k.name.size() + 1;
     if (!FitsList(used, room)) return false;
     if (k.name == name) return true;
@@ -252,6 +262,7 @@ std::string ProfileTextSet(std::string_view text, std::string_view section, std:
   std::size_t insert_at = std::string_view::npos;
   std::size_t replace_from = std::string_view::npos;
   std::size_t replace_to = 0;
+  bool assign = false;
   ForEachLine(text, [&](const Line& line) {
     if (line.kind == Kind::kSection) {
       if (seen_section) return false;
@@ -260,8 +271,10 @@ std::string ProfileTextSet(std::string_view text, std::string_view section, std:
       if (in_section) insert_at = line.next;
     } else if (const std::string_view name = in_section ? KeyName(line) : ""; !name.empty()) {
       if (SameName(name, key)) {
-        replace_from = ValueStart(line);
+        // A key without "=" gets one, and the value after it.
+        replace_from = HasValue(line) ? ValueStart(line) : line.end;
         replace_to = line.end;
+        assign = !HasValue(line);
         return false;
       }
       insert_at = line.next;
@@ -272,7 +285,8 @@ std::string ProfileTextSet(std::string_view text, std::string_view section, std:
   std::string out;
   out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
   if (replace_from != std::string_view::npos) {
-    out.append(text.substr(0, replace_from)).append(value).append(text.substr(replace_to));
+    out.append(text.substr(0, replace_from)).append(assign ? "=" : "").append(value);
+    out.append(text.substr(replace_to));
     return out;
   }
   const std::string_view eol = LineEndOf(text);

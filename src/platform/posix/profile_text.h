@@ -22,6 +22,7 @@ struct FoldedEqual {
 struct ProfileKey {
   std::string_view name;
   std::string_view value;  // outer blanks removed, quotes still on
+  bool has_value = true;   // false for a line without "="
 };
 
 struct ProfileSection {

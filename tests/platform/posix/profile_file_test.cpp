@@ -43,7 +43,8 @@ const SetCase kSetCases[] = {
     {"first of duplicate sections", "[s]\na=1\n[s]\nk=2\n", "s", "k", "v",
      "[s]\na=1\nk=v\n[s]\nk=2\n"},
     {"first of duplicate keys", "[s]\nk=1\nk=2\n", "s", "k", "v", "[s]\nk=v\nk=2\n"},
-    {"a line without equals is no key", "[s]\nk\n", "s", "k", "v", "[s]\nk=v\nk\n"},
+    {"a line without equals gets one", "[s]\na=1\n  k \nb=2\n", "s", "k", "v",
+     "[s]\na=1\n  k =v\nb=2\n"},
     {"bytes pass through", "[s]\nk=\xe9t\xe9\n", "s", "k", "\xfc\x80", "[s]\nk=\xfc\x80\n"},
 };
 

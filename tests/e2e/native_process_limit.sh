@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# 1,000 entries due in the same minute under a limit of 200 processes: each
+# one starts (its children are reaped as the walk goes, so finished ones
+# never pile up against the limit), the log says so of each, and velmoran
+# never holds more than a handful of zombies.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+chmod 755 "$dir"
+cp "$1" "$dir/velmoran"
+record="$dir/record.out"
+printf '#!/bin/sh\necho "$1" >> "%s"\n' "$record" > "$dir/record.sh"
+chmod 755 "$dir/record.sh"
+{
+  printf '[velmoran]\nCheckPeriod=1\n'
+  for (( n = 1; n <= 1000; n++ )); do printf '[%d]\nProgram=%s %d\n' "$n" "$dir/record.sh" "$n"; done
+} > "$dir/velmoran.ini"
+touch "$record"
+chmod 666 "$dir/velmoran.ini" "$record"
+chmod 777 "$dir"
+
+# The process limit binds only a user without privileges: root runs the
+# program as nobody.
+as_user=()
+if [[ $(id -u) -eq 0 ]]; then
+  command -v setpriv >/dev/null || fail "setpriv is missing (Debian package util-linux)"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+cd /
+"${as_user[@]}" bash -c 'ulimit -u 200 && exec "$1"' _ "$dir/velmoran" </dev/null >/dev/null 2>&1 &
+pid=$!
+
+most=0
+for (( i = 0; i < 600; i++ )); do
+  zombies=0
+  for stat in /proc/[0-9]*/stat; do
+    read -r _p _c state ppid _rest 2>/dev/null < "$stat" || continue
+    [[ $ppid == "$pid" && $state == Z ]] && zombies=$((zombies + 1))
+  done
+  (( zombies > most )) && most=$zombies
+  [[ -f $dir/velmoran.log ]] && (( $(count_matching "$dir/velmoran.log" "Started $dir/record.sh") >= 1000 )) && break
+  sleep 0.05
+done
+sleep 1
+kill -TERM "$pid"; wait "$pid" || true; pid=""
+
+started=$(count_matching "$dir/velmoran.log" "Started $dir/record.sh")
+failed=$(count_matching "$dir/velmoran.log" "Failed")
+ran=$(wc -l < "$record")
+echo "$started started, $failed failed, $ran ran; at most $most zombies at once"
+(( started >= 1000 )) || fail "only $started of 1000 entries started"
+(( failed == 0 )) || { grep -m3 Failed "$dir/velmoran.log" >&2; fail "$failed launches failed"; }
+(( ran == started )) || fail "$started logged as started but $ran ran"
+(( most < 10 )) || fail "$most zombies at once"
