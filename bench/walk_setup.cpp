@@ -1,0 +1,48 @@
+#include "walk_setup.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "launcher/check_entries.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/seams.h"
+
+namespace {
+
+std::string executable;
+
+std::string WalkExecutable() { return executable; }
+platform::LocalTime Monday0830() { return {2026, 12, 14, 2, 8, 30, 0}; }
+std::intptr_t NoLaunch(void*, const char*, const char*, const char*, const char*, int) {
+  return 42;
+}
+
+}  // namespace
+
+void WriteWalkSettings(const std::string& folder, int n, const char* eol) {
+  std::filesystem::create_directories(folder);
+  std::ofstream out(folder + "/velmoran.ini", std::ios::binary);
+  out << "[velmoran]" << eol << "Program=/opt/velmoran" << eol << "IniFile=" << eol
+      << "LogFile=" << eol << "CheckPeriod=35" << eol;
+  for (int i = 1; i <= n; ++i) {
+    out << "[" << i << "]" << eol << "Year=all" << eol << "Month=December" << eol << "Date=all"
+        << eol << "Day=Monday,Tuesday,Wednesday,Thursday,Friday" << eol << "Hour=8" << eol
+        << "Minute=0,45" << eol << "Program=/usr/local/bin/task" << i << " --quiet" << eol;
+  }
+}
+
+void EnterWalkFolder(const std::string& folder) {
+  executable = folder + platform::kPathSeparator + "velmoran" + platform::kExecutableExtension;
+  platform::seams.ExecutablePath = WalkExecutable;
+  platform::seams.Now = Monday0830;
+  platform::seams.ShellExecuteA = NoLaunch;
+}
+
+void LeaveWalkFolder() { platform::ResetSeams(); }
+
+void WalkOnce() {
+  LastMinute.clear();
+  CheckEntries();
+}

@@ -1,0 +1,18 @@
+// The settings files the walk is measured on, and the program put in front
+// of them: clock at Monday 08:30, launches swallowed.
+#pragma once
+
+#include <string>
+
+// Writes n entries like a user writes them, each refused by its last field
+// only, so a walk reads all six fields of every entry (7 settings operations
+// per entry, one more for the gap). line_end is "\n", "\r\n" or "\r".
+void WriteWalkSettings(const std::string& folder, int n, const char* line_end);
+
+// Points the program at the velmoran.ini in folder, at Monday 08:30, with
+// launches swallowed; Leave() puts everything back.
+void EnterWalkFolder(const std::string& folder);
+void LeaveWalkFolder();
+
+// One minute's walk, timed from its first tick.
+void WalkOnce();
