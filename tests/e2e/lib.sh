@@ -37,3 +37,13 @@ count_matching() {
 has_count() {
   [[ -f "$1" && $(count_matching "$1" "$2") -eq $3 ]]
 }
+
+# zombies_of PID: how many finished children PID has not yet reaped.
+zombies_of() {
+  local count=0 stat state ppid
+  for stat in /proc/[0-9]*/stat; do
+    read -r _ _ state ppid _ 2>/dev/null < "$stat" || continue
+    [[ $ppid == "$1" && $state == Z ]] && count=$((count + 1))
+  done
+  echo "$count"
+}

@@ -71,11 +71,7 @@ wait_for 5 has_count "$record" "[every]" 2 || fail "entry 1 did not start in bot
 sleep 2  # two more ticks in the same minute must start nothing
 
 for (( i = 0; i < 20; i++ )); do
-  zombies=0
-  for stat in /proc/[0-9]*/stat; do
-    read -r _p _c state ppid _rest 2>/dev/null < "$stat" || continue
-    [[ $ppid == "$pid" && $state == Z ]] && zombies=$((zombies + 1))
-  done
+  zombies=$(zombies_of "$pid")
   [[ $zombies -eq 0 ]] && break
   sleep 0.1
 done

@@ -31,11 +31,7 @@ pid=$!
 
 most=0
 for (( i = 0; i < 600; i++ )); do
-  zombies=0
-  for stat in /proc/[0-9]*/stat; do
-    read -r _p _c state ppid _rest 2>/dev/null < "$stat" || continue
-    [[ $ppid == "$pid" && $state == Z ]] && zombies=$((zombies + 1))
-  done
+  zombies=$(zombies_of "$pid")
   (( zombies > most )) && most=$zombies
   [[ -f $dir/velmoran.log ]] && (( $(count_matching "$dir/velmoran.log" "Started $dir/record.sh") >= 1000 )) && break
   sleep 0.05

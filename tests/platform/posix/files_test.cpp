@@ -1,12 +1,11 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <unistd.h>
 
-#include <csignal>
 
+#include "platform/posix/file_size_limit.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -16,15 +15,10 @@ using Files = Sandbox;
 // A file size limit makes the write short, as a nearly full disk does.
 TEST_F(Files, AShortAppendIsCutBackOff) {
   platform::AppendToFile(Path("run.log"), "first line\n");
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit tight = saved;
-  tight.rlim_cur = 16;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-  platform::AppendToFile(Path("run.log"), "a line far too long for the room\n");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, old_handler);
+  {
+    const FileSizeLimit full_disk(16);
+    platform::AppendToFile(Path("run.log"), "a line far too long for the room\n");
+  }
   EXPECT_EQ(Read("run.log"), "first line\n");
   platform::AppendToFile(Path("run.log"), "next\n");
   EXPECT_EQ(Read("run.log"), "first line\nnext\n");

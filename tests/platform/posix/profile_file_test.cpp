@@ -6,15 +6,13 @@
 #include <unistd.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/posix/profile_text.h"
 #include "platform/profile.h"
+#include "platform/posix/file_size_limit.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -125,14 +123,17 @@ TEST_F(ProfileFile, SomethingThatIsNoFileIsLeftAlone) {
   EXPECT_FALSE(Set("", "v"));
 }
 
+ino_t Inode(const std::string& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st.st_ino;
+}
+
 TEST_F(ProfileFile, AnUnchangedValueLeavesTheFileUntouched) {
   Write("p.ini", "[s]\nk=v\n");
-  struct stat before {};
-  stat(Path("p.ini").c_str(), &before);
+  const ino_t before = Inode(Path("p.ini"));
   ASSERT_TRUE(Set(Path("p.ini"), "v"));
-  struct stat after {};
-  stat(Path("p.ini").c_str(), &after);
-  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(Inode(Path("p.ini")), before);
 }
 
 std::string Value(const std::string& file, const char* key = "k") {
@@ -172,12 +173,9 @@ TEST_F(ProfileFile, AnOldFileReplacedByAnotherIsSeen) {
 TEST_F(ProfileFile, AFileWithOtherHardLinksIsWrittenInPlace) {
   Write("p.ini", "[s]\nk=1\n");
   ASSERT_EQ(link(Path("p.ini").c_str(), Path("other-name.ini").c_str()), 0);
-  struct stat before {};
-  stat(Path("p.ini").c_str(), &before);
+  const ino_t before = Inode(Path("p.ini"));
   ASSERT_TRUE(Set(Path("p.ini"), "2"));
-  struct stat after {};
-  stat(Path("p.ini").c_str(), &after);
-  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(Inode(Path("p.ini")), before);
   EXPECT_EQ(Read("other-name.ini"), "[s]\nk=2\n");
 }
 
@@ -216,15 +214,11 @@ TEST_F(ProfileFile, AFullDiskLeavesTheOldFileByteForByte) {
   for (const bool linked : {false, true}) {
     Write("p.ini", text);
     if (linked) ASSERT_EQ(link(Path("p.ini").c_str(), Path("other-name.ini").c_str()), 0);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = saved;
-    tight.rlim_cur = text.size() + 8;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const bool written = Set(Path("p.ini"), std::string(64, 'x').c_str());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
+    bool written = true;
+    {
+      const FileSizeLimit full_disk(text.size() + 8);
+      written = Set(Path("p.ini"), std::string(64, 'x').c_str());
+    }
     EXPECT_FALSE(written) << (linked ? "in place" : "by rename");
     EXPECT_EQ(Read("p.ini"), text) << (linked ? "in place" : "by rename");
     std::filesystem::remove(Path("other-name.ini"));
