@@ -10,6 +10,9 @@ namespace platform {
 // a regular file, links followed.
 bool OrdinaryFileExists(const std::string& name);
 
+// True when a folder of that name exists.
+bool FolderExists(const std::string& name);
+
 // True when both names lead to one and the same existing file.
 bool SameFile(const std::string& a, const std::string& b);
 

@@ -17,6 +17,10 @@ constexpr int SW_MINIMIZE = 6;
 std::intptr_t SystemShellExecute(void* owner, const char* verb, const char* file,
                                  const char* arguments, const char* folder, int show);
 
+// Whether the shell has a way to open the existing file: a program it can
+// start, or a document type with a program to open it.
+bool CanOpen(const std::string& file);
+
 // What a result of 32 or less means, in a few words.
 std::string LaunchFailure(std::intptr_t result);
 

@@ -74,9 +74,17 @@ const OwnFiles& OwnFilesOf(const std::string& exe) {
 
 }  // namespace
 
-std::string IniPath() {
+std::string OwnSectionNameOf(const std::string& executable) { return SectionNameOf(executable); }
+
+std::string DefaultSettingsPathOf(const std::string& executable) {
+  return OwnFilesOf(executable).standard;
+}
+
+std::string IniPath() { return IniPathOf(platform::ExecutablePath()); }
+
+std::string IniPathOf(const std::string& executable) {
   const platform::ProfileOperation operation;
-  const OwnFiles& files = OwnFilesOf(platform::ExecutablePath());
+  const OwnFiles& files = OwnFilesOf(executable);
   const std::string& own = files.own;
   const std::string& standard = files.standard;
   if (!platform::OrdinaryFileExists(standard)) return standard;
@@ -125,6 +133,37 @@ bool IniKeyExists(const std::string& section, const std::string& key, const std:
   const platform::ProfileOperation operation;
   return platform::ProfileNameListed(section.c_str(), key.c_str(), kListRoom,
                                      InEffect(path).c_str());
+}
+
+namespace {
+
+std::vector<std::string> SplitList(const std::vector<char>& list, std::uint32_t n) {
+  std::vector<std::string> names;
+  for (std::uint32_t at = 0; at < n;) {
+    const std::string name(list.data() + at);
+    names.push_back(name);
+    at += static_cast<std::uint32_t>(name.size()) + 1;
+  }
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> IniSectionNames(const std::string& path) {
+  const platform::ProfileOperation operation;
+  std::vector<char> list(kListRoom);
+  const std::uint32_t n = platform::GetPrivateProfileStringA(nullptr, "", "", list.data(), kListRoom,
+                                                             InEffect(path).c_str());
+  return SplitList(list, n);
+}
+
+std::vector<std::string> IniKeyNames(const std::string& section, const std::string& path) {
+  const platform::ProfileOperation operation;
+  std::vector<char> list(kListRoom);
+  const std::uint32_t n = platform::GetPrivateProfileStringA(section.c_str(), nullptr, "",
+                                                             list.data(), kListRoom,
+                                                             InEffect(path).c_str());
+  return SplitList(list, n);
 }
 
 bool IniSectionExists(const std::string& section, const std::string& path) {

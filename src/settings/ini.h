@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The running executable's file name without extension, in lower case.
 std::string OwnSectionName();
@@ -16,6 +17,18 @@ std::string ProgramFolder();
 std::string ProgramPath();
 
 std::string IniPath();
+
+// The same for another velmoran than the running one, named by its
+// executable's path: velmoran-check reads the settings of the velmoran it
+// looks at.
+std::string OwnSectionNameOf(const std::string& executable);
+std::string DefaultSettingsPathOf(const std::string& executable);
+std::string IniPathOf(const std::string& executable);
+
+// The names of the sections, and of a section's keys, in file order, as the
+// list rooms give them (duplicates included).
+std::vector<std::string> IniSectionNames(const std::string& path = "");
+std::vector<std::string> IniKeyNames(const std::string& section, const std::string& path = "");
 std::string IniRead(const std::string& section, const std::string& key,
                     const std::string& path = "");
 // The same for a value that is a path: read whole, however long.

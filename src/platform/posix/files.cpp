@@ -17,6 +17,11 @@ bool OrdinaryFileExists(const std::string& name) {
   return !name.empty() && LookAt(name, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool FolderExists(const std::string& name) {
+  struct stat st {};
+  return !name.empty() && stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa {};
   struct stat sb {};

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -91,6 +92,21 @@ std::intptr_t Spawn(const std::string& program, bool search_path,
 void ReapChildren() {
   while (waitpid(-1, nullptr, WNOHANG) > 0) {
   }
+}
+
+bool CanOpen(const std::string& file) {
+  if (IsExecutableFile(Absolute(file.c_str()))) return true;
+  // Anything else goes to the opener, which must be on the PATH.
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "";
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+    if (IsExecutableFile(folder + "/" + kOpener)) return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 std::string LaunchFailure(std::intptr_t result) {

@@ -22,6 +22,11 @@ bool OrdinaryFileExists(const std::string& name) {
   return ordinary;
 }
 
+bool FolderExists(const std::string& name) {
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   BY_HANDLE_FILE_INFORMATION info[2];
   const std::string* names[2] = {&a, &b};

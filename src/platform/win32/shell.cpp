@@ -15,6 +15,11 @@ std::intptr_t SystemShellExecute(void* owner, const char* verb, const char* file
   return reinterpret_cast<std::intptr_t>(result);
 }
 
+bool CanOpen(const std::string& file) {
+  char program[MAX_PATH];
+  return reinterpret_cast<std::intptr_t>(FindExecutableA(file.c_str(), nullptr, program)) > 32;
+}
+
 std::string LaunchFailure(std::intptr_t result) {
   switch (result) {
     case 0:

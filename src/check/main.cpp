@@ -1,0 +1,106 @@
+// velmoran-check: shows when each entry of a velmoran settings file will
+// start, and names the mistakes that would keep one from starting. It reads
+// the settings as velmoran does, through the same code, and never writes
+// the settings file or the log, nor starts anything.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "check/report.h"
+#include "check/calendar.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: velmoran-check [PATH] [--next N] [--at \"YYYY-MM-DD HH:MM\"] [--json]\n"
+    "\n"
+    "Checks the settings of a velmoran and shows when each entry will start.\n"
+    "PATH is a settings file, a velmoran executable, or the folder that holds\n"
+    "one; without it, the velmoran beside velmoran-check. The IniFile\n"
+    "redirection is followed once, as velmoran follows it.\n"
+    "\n"
+    "  --next N   show the next N start times of each entry (default 3)\n"
+    "  --at T     list the entries that would start at minute T, and for the\n"
+    "             others the first field that refuses it\n"
+    "  --json     print the same facts as JSON\n"
+    "\n"
+    "Exit status: 0 nothing wrong, 1 warnings, 2 the settings cannot be read\n"
+    "or the arguments are wrong.\n";
+
+std::optional<platform::LocalTime> ParseMinute(const char* text) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  char end = 0;
+  if (std::sscanf(text, "%4d-%2d-%2d %2d:%2d%c", &year, &month, &day, &hour, &minute, &end) != 5 ||
+      month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
+      hour > 23 || minute < 0 || minute > 59) {
+    return std::nullopt;
+  }
+  const CivilDay civil = CivilFromDays(DaysFromCivil(year, month, day));
+  return platform::LocalTime{year, month, day, civil.weekday, hour, minute, 0};
+}
+
+bool EndsWithIni(const std::string& path) {
+  return path.size() > 4 && (path.compare(path.size() - 4, 4, ".ini") == 0 ||
+                             path.compare(path.size() - 4, 4, ".INI") == 0);
+}
+
+// The velmoran executable whose settings PATH stands for.
+std::string ExecutableFor(const std::string& path) {
+  const std::string velmoran = std::string("velmoran") + platform::kExecutableExtension;
+  if (path.empty()) {
+    return platform::FolderOf(platform::ExecutablePath()) + platform::kPathSeparator + velmoran;
+  }
+  if (platform::FolderExists(path)) {
+    const bool ends = platform::IsPathSeparator(path.back());
+    return path + (ends ? "" : std::string(1, platform::kPathSeparator)) + velmoran;
+  }
+  if (EndsWithIni(path)) {
+    // A settings file is the default one of the velmoran named after it.
+    return path.substr(0, path.size() - 4) + platform::kExecutableExtension;
+  }
+  return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string path;
+  int next = 3;
+  bool json = false;
+  std::optional<platform::LocalTime> at;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--json") {
+      json = true;
+    } else if (arg == "--next" && i + 1 < argc) {
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || n < 0 || n > 1000) return std::fputs(kUsage, stderr), 2;
+      next = static_cast<int>(n);
+    } else if (arg == "--at" && i + 1 < argc) {
+      at = ParseMinute(argv[++i]);
+      if (!at) return std::fprintf(stderr, "velmoran-check: --at takes \"YYYY-MM-DD HH:MM\"\n"), 2;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      std::fputs(kUsage, stderr);
+      return 2;
+    } else if (path.empty()) {
+      path = arg;
+    } else {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+  }
+  const Report report = BuildReport(ExecutableFor(path), platform::Now(), next, at);
+  const std::string text = json ? ReportJson(report) : ReportText(report);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (!report.readable) return 2;
+  return report.warnings.empty() ? 0 : 1;
+}

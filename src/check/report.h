@@ -1,0 +1,52 @@
+// Everything velmoran-check says about one settings file, gathered before it
+// is printed, as text for people or JSON for scripts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/schedule.h"
+#include "platform/clock.h"
+
+struct Warning {
+  std::string where;    // "[3] Hour", "[velmoran] CheckPeriod", "[07]"
+  std::string problem;  // what velmoran will make of it
+  std::string fix;      // what to write instead
+};
+
+struct EntryReport {
+  std::string section;
+  EntryFields fields;
+  std::string file;
+  std::string arguments;
+  std::string file_state;  // "exists", "missing", "a folder", or "" with no Program
+  std::vector<platform::LocalTime> next;
+  std::string refusal;  // with --at: the first field that refuses, "" if it starts
+};
+
+struct Report {
+  std::string executable;     // the velmoran whose settings these are
+  std::string default_path;   // its default settings file
+  std::string settings_path;  // the file in effect
+  bool readable = false;
+  std::string check_period;   // as written
+  double interval_seconds = 0;
+  std::string log;            // "" for no log
+  std::vector<EntryReport> entries;
+  std::string walk_stops_at;  // the first number without a section
+  std::vector<std::string> never_read;
+  std::vector<Warning> warnings;
+  std::optional<platform::LocalTime> at;
+};
+
+// Reads the settings of the velmoran at that executable path as velmoran
+// would, and checks them. now is where the next starts are counted from.
+Report BuildReport(const std::string& executable, const platform::LocalTime& now, int next_count,
+                   const std::optional<platform::LocalTime>& at);
+
+std::string ReportText(const Report& report);
+std::string ReportJson(const Report& report);
+
+// "2026-12-14 08:30 Monday"
+std::string MinuteText(const platform::LocalTime& moment);

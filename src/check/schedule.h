@@ -1,0 +1,29 @@
+// When an entry starts: its six fields read as velmoran reads them, and the
+// moments they accept, found without waiting for them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+
+// The fields of a start entry, in the order the walk tests them.
+struct EntryFields {
+  std::string year, month, date, day, hour, minute;
+  std::string program;  // read whole
+};
+
+// Reads section of the settings file at path through the settings layer.
+EntryFields ReadEntry(const std::string& section, const std::string& path);
+
+// The key of the first field that refuses the moment, in walk order, or ""
+// when all six accept it.
+std::string FirstRefusal(const EntryFields& entry, const platform::LocalTime& moment);
+
+// The next count minutes, from the minute of `from` on, at which the entry's
+// fields all accept the moment (the "Program" aside). The calendar repeats
+// every 400 years, so the search ends there, or after the last year a Year
+// list names.
+std::vector<platform::LocalTime> NextStarts(const EntryFields& entry,
+                                            const platform::LocalTime& from, int count);

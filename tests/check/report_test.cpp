@@ -1,0 +1,120 @@
+// Settings files that each hold one mistake, and the warning it gives; and
+// clean files that give none.
+#include "check/report.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/paths.h"
+#include "support/sandbox.h"
+
+namespace {
+
+struct MistakeCase {
+  const char* name;
+  std::string entry;  // lines of [1] after "Program="; %s is an existing file
+  const char* where;  // the warning's place
+  const char* words;  // a piece of its problem or fix
+};
+
+void PrintTo(const MistakeCase& c, std::ostream* os) { *os << c.name; }
+
+class Checker : public Sandbox {
+ protected:
+  void SetUp() override {
+    Sandbox::SetUp();
+    Write("tool.exe", "x");
+    std::filesystem::permissions(Path("tool.exe"), std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+  }
+  Report Check(const std::string& settings) {
+    Write("velmoran.ini", settings);
+    return BuildReport(Path("velmoran" + std::string(platform::kExecutableExtension)),
+                       {2026, 12, 14, 2, 8, 30, 0}, 3, std::nullopt);
+  }
+  std::string Entry(const std::string& lines) {
+    return "[velmoran]\nCheckPeriod=35\nLogFile=\n[1]\nProgram=" + Path("tool.exe") + "\n" + lines;
+  }
+};
+
+class Mistake : public Checker, public ::testing::WithParamInterface<MistakeCase> {};
+
+TEST_P(Mistake, IsNamedWithItsFix) {
+  const Report report = Check(Entry(GetParam().entry));
+  bool found = false;
+  for (const Warning& w : report.warnings) {
+    if (w.where == GetParam().where &&
+        (w.problem + " / " + w.fix).find(GetParam().words) != std::string::npos) {
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found) << ReportText(report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Mistake,
+    ::testing::Values(
+        MistakeCase{"leading zero", "Hour=08\n", "[1] Hour", "Hour=08 -> Hour=8"},
+        MistakeCase{"blank after a comma", "Day=Monday, Friday\n", "[1] Day",
+                    "Day=Monday, Friday -> Day=Monday,Friday"},
+        MistakeCase{"month as a number", "Month=5\n", "[1] Month", "Month=5 -> Month=May"},
+        MistakeCase{"misspelled weekday", "Day=Mondy\n", "[1] Day", "Day=Mondy -> Day=Monday"},
+        MistakeCase{"hour out of range", "Hour=24\n", "[1] Hour", "out of range"},
+        MistakeCase{"minute out of range", "Minute=60\n", "[1] Minute", "out of range"},
+        MistakeCase{"date out of range", "Date=32\n", "[1] Date", "out of range"},
+        MistakeCase{"never starts", "Month=February\nDate=31\n", "[1]", "never starts"},
+        MistakeCase{"unknown key", "Minutes=30\n", "[1] Minutes", "Minutes -> Minute"},
+        MistakeCase{"duplicate key", "Hour=8\nHour=9\n", "[1] Hour", "the first one is read"},
+        MistakeCase{"gap in the numbering", "[3]\nProgram=x\n", "[3]", "walk stops at [2]"},
+        MistakeCase{"leading zero in a section", "[01]\nProgram=x\n", "[01]", "[01] -> [1]"},
+        MistakeCase{"duplicate section", "[1]\nHour=3\n", "[1]", "only the first is read"},
+        MistakeCase{"blank Program", "[2]\nProgram=  \n", "[2] Program", "never starts"},
+        MistakeCase{"missing file", "[2]\nProgram=/no/such/file -x\n", "[2] Program", "does not exist"}));
+
+TEST_F(Checker, TheQuoteTrapIsNamed) {
+  Write("my tool.exe", "x");
+  const Report report = Check(Entry("[2]\nProgram=\"" + Path("my tool.exe") + "\"\n"));
+  ASSERT_FALSE(report.warnings.empty());
+  EXPECT_EQ(report.warnings.back().where, "[2] Program");
+  EXPECT_NE(report.warnings.back().problem.find("quotes around the whole value"), std::string::npos);
+}
+
+TEST_F(Checker, ACheckPeriodOutOfRangeIsNamedWithTheCorrectedValue) {
+  const Report report = Check("[velmoran]\nCheckPeriod=120\nLogFile=\n");
+  ASSERT_EQ(report.warnings.size(), 1u);
+  EXPECT_EQ(report.warnings[0].fix, "CheckPeriod=59");
+  EXPECT_EQ(report.interval_seconds, 59);
+}
+
+TEST_F(Checker, ACleanFileGivesNoWarningAndItsSchedule) {
+  const Report report =
+      Check(Entry("Day=Monday,Friday\nHour=8\nMinute=30\n[2]\nProgram=" + Path("tool.exe") + " -q\n"));
+  EXPECT_TRUE(report.warnings.empty()) << ReportText(report);
+  ASSERT_EQ(report.entries.size(), 2u);
+  EXPECT_EQ(report.entries[0].next.size(), 3u);
+  EXPECT_EQ(MinuteText(report.entries[0].next[0]), "2026-12-14 08:30 Monday");
+  EXPECT_EQ(report.entries[1].arguments, "-q");
+  EXPECT_EQ(report.walk_stops_at, "3");
+  EXPECT_EQ(report.log, "");
+}
+
+TEST_F(Checker, ItNeverWrites) {
+  const std::string settings = "[1]\nProgram=" + Path("tool.exe") + "\n";
+  Check(settings);
+  EXPECT_EQ(Read("velmoran.ini"), settings);
+  EXPECT_FALSE(Exists("velmoran.log"));
+  EXPECT_TRUE(Launches().empty());
+}
+
+TEST_F(Checker, ARedirectedFileAndItsOwnIniFile) {
+  Write("other.ini", "[velmoran]\nIniFile=" + Path("third.ini") + "\n");
+  Write("velmoran.ini", "[velmoran]\nIniFile=" + Path("other.ini") + "\n");
+  const Report report = BuildReport(Path("velmoran" + std::string(platform::kExecutableExtension)),
+                                    {2026, 12, 14, 2, 8, 30, 0}, 3, std::nullopt);
+  EXPECT_EQ(report.settings_path, Path("other.ini"));
+  ASSERT_FALSE(report.warnings.empty());
+  EXPECT_NE(report.warnings[0].problem.find("not followed again"), std::string::npos);
+}
+
+}  // namespace
