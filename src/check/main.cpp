@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 
 namespace {
 
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // One look at the files for the whole check: a consistent picture, and a
+  // file saved a moment ago is read once, not once for every question.
+  const platform::ProfileOperation operation;
   const Report report = BuildReport(ExecutableFor(path), platform::Now(), next, at);
   const std::string text = json ? ReportJson(report) : ReportText(report);
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -196,7 +196,7 @@ void CheckEntry(const std::string& section, const std::string& path, const platf
   entry.next = NextStarts(entry.fields, now, next_count);
   if (!TrimSpaces(entry.fields.program).empty() && NextStarts(entry.fields, now, 1).empty()) {
     report.warnings.push_back({where, "its fields accept no moment from now on: it never starts",
-                               "check Year, Month, Date and Day together (Date and Day must both accept)"});
+                               "see the warnings on its fields; all six must accept, Date and Day both"});
   }
   if (at) {
     entry.refusal = FirstRefusal(entry.fields, *at);
@@ -332,7 +332,8 @@ std::string ReportText(const Report& r) {
     }
     if (r.at) {
       out += e.refusal.empty() ? "  starts at " + MinuteText(*r.at) + "\n"
-                               : "  not at " + MinuteText(*r.at) + ": " + e.refusal + " refuses it\n";
+          : "  not at " + MinuteText(*r.at) + ": " +
+                (e.refusal == "Program" ? std::string("no file to start") : e.refusal + " refuses it") + "\n";
     }
     if (e.next.empty()) {
       out += "  next starts: never\n";

@@ -20,7 +20,7 @@ zip="$(ls build/package-windows/velmoran-*-windows-x64.zip)"
 mkdir "$dir/linux"
 tar -xzf "$tgz" -C "$dir/linux"
 home="$dir/linux/velmoran"
-for f in velmoran velmoran.example.ini README.md LICENSE install-autostart share/velmoran.service share/velmoran.desktop; do
+for f in velmoran velmoran-check velmoran.example.ini README.md LICENSE install-autostart share/velmoran.service share/velmoran.desktop; do
   [[ -e $home/$f ]] || fail "the TGZ lacks velmoran/$f"
 done
 [[ ! -e $home/velmoran.ini ]] || fail "the archive must not hold a velmoran.ini"

@@ -50,6 +50,8 @@ int LookAt(const std::string& path, struct stat* st) {
   return error;
 }
 
+std::uint64_t CurrentOperation() { return open_operations > 0 ? operation : 0; }
+
 void ForgetLook(const std::string& path) {
   for (Look& look : looks) {
     if (look.path == path) look.operation = 0;

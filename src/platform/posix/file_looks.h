@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -12,6 +13,9 @@ namespace platform {
 // stat() of the path, or the answer already had in this operation. Returns
 // 0, or the errno of the failed stat().
 int LookAt(const std::string& path, struct stat* st);
+
+// The settings operation open now, or 0 when none is.
+std::uint64_t CurrentOperation();
 
 // Our own write changed the file: the next look must see it afresh.
 void ForgetLook(const std::string& path);

@@ -46,6 +46,7 @@ struct CachedFile {
   bool racy = true;
   TextEncoding encoding = TextEncoding::kBytes;
   std::unique_ptr<const ProfileIndex> index;
+  std::uint64_t read_in = 0;  // the settings operation that read it, if any
 };
 
 // The default settings file and the one it redirects to, with room to spare.
@@ -165,8 +166,13 @@ const CachedFile& Load(const std::string& path) {
     file.index.reset();
     return file;
   }
-  if (file.state == State::kRead && !file.racy && SameStamp(st, file.st)) return file;
+  if (file.state == State::kRead && SameStamp(st, file.st)) {
+    // One operation reads a file once, however recently it changed.
+    const std::uint64_t operation = CurrentOperation();
+    if (!file.racy || (operation != 0 && file.read_in == operation)) return file;
+  }
   ReadInto(file);
+  file.read_in = CurrentOperation();
   return file;
 }
 

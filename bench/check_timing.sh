@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# How long velmoran-check takes over the largest table the walk can reach
+# (6,700 entries, every one with its next three starts and all its checks).
+#   bench/check_timing.sh build/default/velmoran-check
+set -euo pipefail
+check="${1:-build/default/velmoran-check}"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+touch "$dir/task"
+chmod +x "$dir/task"
+awk -v task="$dir/task" 'BEGIN {
+  print "[velmoran]\nCheckPeriod=35\nLogFile="
+  for (i = 1; i <= 6700; i++)
+    printf "[%d]\nDay=Monday,Tuesday,Wednesday,Thursday,Friday\nHour=%d\nMinute=0,30\nProgram=%s --quiet\n", i, i % 24, task
+}' > "$dir/velmoran.ini"
+for run in 1 2 3; do
+  start=$(date +%s.%N)
+  "$check" "$dir/velmoran.ini" >/dev/null || true
+  end=$(date +%s.%N)
+  echo "run $run: $(echo "$end - $start" | bc) s for 6,700 entries"
+done
