@@ -84,4 +84,25 @@ while (( SECONDS < deadline )); do
     fail "burst $bursts: exit $rc, $started start and $shut shutdown lines"
 done
 echo "$bursts close bursts during start-up"
+
+# A settings file saved with a UTF-8 byte-order mark keeps its first section:
+# the user's CheckPeriod stands and no second [velmoran] is added.
+printf '\xEF\xBB\xBF[velmoran]\nCheckPeriod=7\n' > "$dir/velmoran.ini"
+: > "$dir/velmoran.log"
+start 1
+stop -TERM
+[[ $(grep -c 'velmoran\]' "$dir/velmoran.ini") -eq 1 ]] || fail "a second [velmoran] after a BOM"
+expect_line "$dir/velmoran.ini" "CheckPeriod=7"
+[[ $(head -c 3 "$dir/velmoran.ini" | od -An -tx1 | tr -d ' ') == efbbbf ]] || fail "the mark was lost"
+
+# A settings file of 100 GB (sparse) is unreadable, not a crash: the program
+# runs (with no log, since it cannot read one) and closes cleanly.
+rm -f "$dir/velmoran.ini" "$dir/velmoran.log"
+truncate -s 100G "$dir/velmoran.ini"
+"$dir/velmoran" </dev/null >/dev/null 2>&1 &
+pid=$!
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "a huge settings file stopped the start"
+stop -TERM
+[[ $(stat -c %s "$dir/velmoran.ini") -eq $((100 << 30)) ]] || fail "the huge file was changed"
 echo "native start and close: ok"
