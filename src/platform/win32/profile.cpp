@@ -92,7 +92,12 @@ bool SystemWritePrivateProfileString(const char* section, const char* key, const
   if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
     return ::WritePrivateProfileStringA(section, key, value, file) != FALSE;
   }
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  // A folder is no settings file, and a read-only one is not to be written:
+  // kernel32 would refuse it too.
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
+    return false;
+  }
   const std::string copy = TempName(file);
   const bool ok =
       CopyFileA(file, copy.c_str(), TRUE) != FALSE &&

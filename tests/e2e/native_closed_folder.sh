@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# A settings file the user may write in a folder where no new file can be
+# made: velmoran writes the file where it lies, so its start-up writes land
+# and the start line names the program.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+cp "$1" "$dir/velmoran"
+printf '[velmoran]\nCheckPeriod=5\n' > "$dir/velmoran.ini"
+: > "$dir/velmoran.log"
+chmod 666 "$dir/velmoran.ini" "$dir/velmoran.log"
+chmod 555 "$dir"
+as_user=()
+if [[ $(id -u) -eq 0 ]]; then
+  command -v setpriv >/dev/null || fail "setpriv is missing (Debian package util-linux)"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+inode=$(stat -c %i "$dir/velmoran.ini")
+cd /
+"${as_user[@]}" "$dir/velmoran" </dev/null >/dev/null 2>&1 &
+pid=$!
+wait_for 10 has_count "$dir/velmoran.log" "Started $dir/velmoran" 1 || { cat "$dir/velmoran.log" >&2; fail "no start line naming the program"; }
+kill -TERM "$pid"; wait "$pid" || fail "exit status"; pid=""
+chmod 755 "$dir"
+expect_line "$dir/velmoran.ini" "Program=$dir/velmoran"
+expect_line "$dir/velmoran.ini" "CheckPeriod=5"
+[[ $(stat -c %i "$dir/velmoran.ini") -eq $inode ]] || fail "the file was replaced, not written in place"
+echo "native closed folder: ok"
