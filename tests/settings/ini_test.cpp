@@ -116,6 +116,17 @@ TEST_F(Ini, ASectionBeyondTheRoomOfTheListIsNotFound) {
   EXPECT_FALSE(IniSectionExists("last"));
 }
 
+// With the own section first, the list of section names fills its room at
+// entry 6,772: the walk of a 7,000-entry file ends at 6,773.
+TEST_F(Ini, TheWalkOfA7000EntryFileEndsWhereTheListIsFull) {
+  std::string text = "[velmoran]\r\n";
+  for (int n = 1; n <= 7000; ++n) text += "[" + std::to_string(n) + "]\r\nHour=1\r\n";
+  Write("velmoran.ini", text);
+  EXPECT_TRUE(IniSectionExists("6772"));
+  EXPECT_FALSE(IniSectionExists("6773"));
+  EXPECT_FALSE(IniSectionExists("7000"));
+}
+
 TEST_F(Ini, AMissingFileReadsEmpty) {
   EXPECT_EQ(IniRead("velmoran", "Program"), "");
   EXPECT_FALSE(IniKeyExists("velmoran", "Program"));
