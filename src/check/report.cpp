@@ -14,24 +14,17 @@
 
 namespace {
 
-const char* const kEntryKeys[] = {"Year", "Month", "Date", "Day", "Hour", "Minute", "Program"};
+// The keys velmoran reads in an entry: the six time fields, then "Program".
+std::string EntryKey(int i) { return i < 6 ? kTimeFields[i].key : "Program"; }
 
 bool IsNumber(const std::string& s) {
   return !s.empty() && s.size() <= 9 &&
          std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::vector<std::string> Items(const std::string& list) {
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = list.find(',', start);
-    items.push_back(list.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return items;
-    start = end + 1;
-  }
-}
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Edit distance, letter case ignored: how far a misspelling is from a name.
 std::size_t Distance(const std::string& a, const std::string& b) {
   std::vector<std::size_t> row(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
@@ -40,7 +33,7 @@ std::size_t Distance(const std::string& a, const std::string& b) {
     row[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t above = row[j];
-      const bool same = LowerCase(a.substr(i - 1, 1)) == LowerCase(b.substr(j - 1, 1));
+      const bool same = FoldCase(a[i - 1]) == FoldCase(b[j - 1]);
       row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
       diagonal = above;
     }
@@ -69,7 +62,7 @@ void CheckField(const std::string& where, const char* key, const std::string& va
   const int high = std::string(key) == "Hour" ? 23 : std::string(key) == "Minute" ? 59 : 31;
   std::vector<std::string> fixed;
   std::vector<std::string> problems;
-  for (const std::string& raw : Items(value)) {
+  for (const std::string& raw : ListItems(value)) {
     std::string item = TrimSpaces(raw);
     if (item != raw) problems.push_back("a blank next to a comma makes \"" + raw + "\" match nothing");
     if (item.empty()) {
@@ -163,12 +156,11 @@ void CheckEntry(const std::string& section, const std::string& path, const platf
   entry.section = section;
   entry.fields = ReadEntry(section, path);
   const std::string where = "[" + section + "]";
-  const std::string* values[] = {&entry.fields.year, &entry.fields.month, &entry.fields.date,
-                                 &entry.fields.day, &entry.fields.hour, &entry.fields.minute};
-  for (int i = 0; i < 6; ++i) {
-    CheckField(where, kEntryKeys[i], *values[i], report.warnings);
-    if (IniReadPath(section, kEntryKeys[i], path).size() > values[i]->size()) {
-      report.warnings.push_back({where + " " + kEntryKeys[i], "the value is cut at 254 characters when read",
+  for (const TimeField& field : kTimeFields) {
+    const std::string& value = entry.fields.lists.*field.text;
+    CheckField(where, field.key, value, report.warnings);
+    if (IniReadPath(section, field.key, path).size() > value.size()) {
+      report.warnings.push_back({where + " " + field.key, "the value is cut at 254 characters when read",
                                  "shorten the list"});
     }
   }
@@ -182,19 +174,17 @@ void CheckEntry(const std::string& section, const std::string& path, const platf
     }
     seen.push_back(lower);
     bool known = false;
-    for (const char* k : kEntryKeys) known = known || LowerCase(k) == lower;
+    for (int i = 0; i <= 6; ++i) known = known || LowerCase(EntryKey(i)) == lower;
     if (!known) {
-      std::string closest;
-      std::size_t best = 1000;
-      for (const char* k : kEntryKeys) {
-        if (Distance(key, k) < best) best = Distance(key, k), closest = k;
-      }
-      report.warnings.push_back({where + " " + key, "is not a key velmoran reads", key + " -> " + closest});
+      report.warnings.push_back({where + " " + key, "is not a key velmoran reads",
+                                 key + " -> " + Closest(key, 0, 6, EntryKey)});
     }
   }
   CheckProgram(where, entry, report.warnings);
   entry.next = NextStarts(entry.fields, now, next_count);
-  if (!TrimSpaces(entry.fields.program).empty() && NextStarts(entry.fields, now, 1).empty()) {
+  // The starts already found answer whether there is one at all.
+  const bool never = (next_count > 0 ? entry.next : NextStarts(entry.fields, now, 1)).empty();
+  if (!TrimSpaces(entry.fields.program).empty() && never) {
     report.warnings.push_back({where, "its fields accept no moment from now on: it never starts",
                                "see the warnings on its fields; all six must accept, Date and Day both"});
   }
@@ -319,10 +309,9 @@ std::string ReportText(const Report& r) {
   out += "Log: " + (r.log.empty() ? std::string("no log") : r.log) + "\n\n";
   for (const EntryReport& e : r.entries) {
     out += "[" + e.section + "]\n";
-    const std::string* values[] = {&e.fields.year, &e.fields.month, &e.fields.date,
-                                   &e.fields.day, &e.fields.hour, &e.fields.minute};
-    for (int i = 0; i < 6; ++i) {
-      if (!values[i]->empty()) out += "  " + std::string(kEntryKeys[i]) + "=" + *values[i] + "\n";
+    for (const TimeField& field : kTimeFields) {
+      const std::string& value = e.fields.lists.*field.text;
+      if (!value.empty()) out += "  " + std::string(field.key) + "=" + value + "\n";
     }
     if (e.file_state.empty()) {
       out += "  Program is blank: never starts\n";
@@ -372,9 +361,10 @@ std::string ReportJson(const Report& r) {
   for (std::size_t i = 0; i < r.entries.size(); ++i) {
     const EntryReport& e = r.entries[i];
     out += std::string(i ? "," : "") + "{\"section\":" + Json(e.section);
-    const std::string* values[] = {&e.fields.year, &e.fields.month, &e.fields.date,
-                                   &e.fields.day, &e.fields.hour, &e.fields.minute, &e.fields.program};
-    for (int k = 0; k < 7; ++k) out += ",\"" + LowerCase(kEntryKeys[k]) + "\":" + Json(*values[k]);
+    for (const TimeField& field : kTimeFields) {
+      out += ",\"" + LowerCase(field.key) + "\":" + Json(e.fields.lists.*field.text);
+    }
+    out += ",\"program\":" + Json(e.fields.program);
     out += ",\"file\":" + Json(e.file) + ",\"arguments\":" + Json(e.arguments) +
            ",\"file_state\":" + Json(e.file_state) + ",\"next\":[";
     for (std::size_t t = 0; t < e.next.size(); ++t) out += std::string(t ? "," : "") + Json(MinuteText(e.next[t]));

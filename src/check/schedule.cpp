@@ -6,7 +6,6 @@
 #include <map>
 
 #include "check/calendar.h"
-#include "launcher/matching.h"
 #include "settings/ini.h"
 
 namespace {
@@ -29,7 +28,8 @@ struct Accepted {
   }
 };
 
-Accepted AcceptedBy(const EntryFields& e) {
+Accepted AcceptedBy(const EntryFields& entry) {
+  const ClockFields& e = entry.lists;
   Accepted a;
   a.year_list = e.year;
   for (int m = 1; m <= 12; ++m) a.months[m] = ListMatches(e.month, MonthToName(m));
@@ -44,16 +44,11 @@ Accepted AcceptedBy(const EntryFields& e) {
 // Year list names, if later (and no later than the calendar goes).
 int LastYear(const std::string& list, int from_year) {
   int last = from_year + 400;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find(',', start);
-    if (end == std::string::npos) end = list.size();
-    const std::string item = list.substr(start, end - start);
+  for (const std::string& item : ListItems(list)) {
     if (!item.empty() && item.size() <= 4 &&
         std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       last = std::max(last, std::stoi(item));
     }
-    start = end + 1;
   }
   return std::min(last, 9999);
 }
@@ -62,25 +57,15 @@ int LastYear(const std::string& list, int from_year) {
 
 EntryFields ReadEntry(const std::string& section, const std::string& path) {
   EntryFields e;
-  e.year = IniRead(section, "Year", path);
-  e.month = IniRead(section, "Month", path);
-  e.date = IniRead(section, "Date", path);
-  e.day = IniRead(section, "Day", path);
-  e.hour = IniRead(section, "Hour", path);
-  e.minute = IniRead(section, "Minute", path);
+  for (const TimeField& field : kTimeFields) e.lists.*field.text = IniRead(section, field.key, path);
   e.program = IniReadPath(section, "Program", path);
   return e;
 }
 
 std::string FirstRefusal(const EntryFields& e, const platform::LocalTime& moment) {
   const ClockFields now = MakeClockFields(moment);
-  const std::pair<const char*, std::pair<const std::string*, const std::string*>> fields[] = {
-      {"Year", {&e.year, &now.year}}, {"Month", {&e.month, &now.month}},
-      {"Date", {&e.date, &now.date}}, {"Day", {&e.day, &now.day}},
-      {"Hour", {&e.hour, &now.hour}}, {"Minute", {&e.minute, &now.minute}},
-  };
-  for (const auto& field : fields) {
-    if (!ListMatches(*field.second.first, *field.second.second)) return field.first;
+  for (const TimeField& field : kTimeFields) {
+    if (!ListMatches(e.lists.*field.text, now.*field.text)) return field.key;
   }
   return "";
 }
@@ -90,7 +75,7 @@ std::vector<platform::LocalTime> NextStarts(const EntryFields& entry,
   std::vector<platform::LocalTime> starts;
   Accepted a = AcceptedBy(entry);
   if (count <= 0 || a.hours.none() || a.minutes.none() || a.weekdays.none()) return starts;
-  const int last_year = LastYear(entry.year, from.year);
+  const int last_year = LastYear(entry.lists.year, from.year);
   std::int64_t days = DaysFromCivil(from.year, from.month, from.day);
   for (bool first = true; static_cast<int>(starts.size()) < count; ++days, first = false) {
     const CivilDay d = CivilFromDays(days);

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "launcher/matching.h"
 #include "platform/clock.h"
 
-// The fields of a start entry, in the order the walk tests them.
+// The fields of a start entry: its six lists, in the shape of the moment
+// they are matched against (so kTimeFields names both), and its program.
 struct EntryFields {
-  std::string year, month, date, day, hour, minute;
+  ClockFields lists;
   std::string program;  // read whole
 };
 

@@ -10,18 +10,8 @@ std::string LastMinute;
 
 namespace {
 
-struct FieldKey {
-  const char* key;
-  std::string ClockFields::*text;
-};
-
-const FieldKey kFieldKeys[] = {
-    {"Year", &ClockFields::year}, {"Month", &ClockFields::month}, {"Date", &ClockFields::date},
-    {"Day", &ClockFields::day},   {"Hour", &ClockFields::hour},   {"Minute", &ClockFields::minute},
-};
-
 bool AllFieldsAccept(const std::string& section, const ClockFields& now) {
-  for (const FieldKey& field : kFieldKeys) {
+  for (const TimeField& field : kTimeFields) {
     if (!ListMatches(IniRead(section, field.key), now.*field.text)) return false;
   }
   return true;

@@ -22,6 +22,22 @@ bool ListMatches(const std::string& list, const std::string& value) {
   return wrapped.find(LowerCase("," + value + ",")) != std::string::npos;
 }
 
+std::vector<std::string> ListItems(const std::string& list) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = list.find(',', start);
+    items.push_back(list.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return items;
+    start = end + 1;
+  }
+}
+
+const TimeField kTimeFields[6] = {
+    {"Year", &ClockFields::year}, {"Month", &ClockFields::month}, {"Date", &ClockFields::date},
+    {"Day", &ClockFields::day},   {"Hour", &ClockFields::hour},   {"Minute", &ClockFields::minute},
+};
+
 ClockFields MakeClockFields(const platform::LocalTime& moment) {
   return ClockFields{std::to_string(moment.year), MonthToName(moment.month),
                      std::to_string(moment.day),  WeekdayToName(moment.weekday),

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -25,3 +26,16 @@ struct ClockFields {
 };
 
 ClockFields MakeClockFields(const platform::LocalTime& moment);
+
+// The six time fields of an entry in the order the walk tests them: the key
+// in the settings file, and the text of the moment its list is matched
+// against.
+struct TimeField {
+  const char* key;
+  std::string ClockFields::*text;
+};
+extern const TimeField kTimeFields[6];
+
+// The items of a comma list, as ListMatches sees them: nothing trimmed,
+// empty items kept.
+std::vector<std::string> ListItems(const std::string& list);
