@@ -29,24 +29,13 @@ std::string ReadInto(std::uint32_t room, const std::string& section, const std::
   return std::string(buffer.data(), n);
 }
 
-// The own section name of an executable at that path.
-std::string SectionNameOf(const std::string& executable) {
+}  // namespace
+
+std::string OwnSectionNameOf(const std::string& executable) {
   std::string name = platform::FileNameOf(executable);
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   return LowerCase(name);
-}
-
-}  // namespace
-
-std::string OwnSectionName() { return SectionNameOf(platform::ExecutablePath()); }
-
-std::string ProgramFolder() { return platform::FolderOf(platform::ExecutablePath()); }
-
-std::string ProgramPath() {
-  const std::string exe = platform::ExecutablePath();
-  return platform::FolderOf(exe) + platform::kPathSeparator +
-         platform::OwnFileName(SectionNameOf(exe), exe);
 }
 
 namespace {
@@ -66,7 +55,7 @@ const OwnFiles& OwnFilesOf(const std::string& exe) {
     if (folder.empty() || folder.back() != platform::kPathSeparator)
       folder += platform::kPathSeparator;
     files.executable = exe;
-    files.own = SectionNameOf(exe);
+    files.own = OwnSectionNameOf(exe);
     files.standard = folder + files.own + ".ini";
   }
   return files;
@@ -74,7 +63,15 @@ const OwnFiles& OwnFilesOf(const std::string& exe) {
 
 }  // namespace
 
-std::string OwnSectionNameOf(const std::string& executable) { return SectionNameOf(executable); }
+std::string ProgramFolder() { return platform::FolderOf(platform::ExecutablePath()); }
+
+std::string ProgramPath() {
+  const std::string exe = platform::ExecutablePath();
+  return platform::FolderOf(exe) + platform::kPathSeparator +
+         platform::OwnFileName(OwnFilesOf(exe).own, exe);
+}
+
+std::string OwnSectionName() { return OwnFilesOf(platform::ExecutablePath()).own; }
 
 std::string DefaultSettingsPathOf(const std::string& executable) {
   return OwnFilesOf(executable).standard;
@@ -137,12 +134,17 @@ bool IniKeyExists(const std::string& section, const std::string& key, const std:
 
 namespace {
 
-std::vector<std::string> SplitList(const std::vector<char>& list, std::uint32_t n) {
+// The names in the list read for a null section (section names) or a null
+// key (the section's key names), in the list's room.
+std::vector<std::string> ReadNames(const char* section, const std::string& path) {
+  const platform::ProfileOperation operation;
+  std::vector<char> list(kListRoom);
+  const std::uint32_t n = platform::GetPrivateProfileStringA(
+      section, section != nullptr ? nullptr : "", "", list.data(), kListRoom, InEffect(path).c_str());
   std::vector<std::string> names;
   for (std::uint32_t at = 0; at < n;) {
-    const std::string name(list.data() + at);
-    names.push_back(name);
-    at += static_cast<std::uint32_t>(name.size()) + 1;
+    names.emplace_back(list.data() + at);
+    at += static_cast<std::uint32_t>(names.back().size()) + 1;
   }
   return names;
 }
@@ -150,20 +152,11 @@ std::vector<std::string> SplitList(const std::vector<char>& list, std::uint32_t 
 }  // namespace
 
 std::vector<std::string> IniSectionNames(const std::string& path) {
-  const platform::ProfileOperation operation;
-  std::vector<char> list(kListRoom);
-  const std::uint32_t n = platform::GetPrivateProfileStringA(nullptr, "", "", list.data(), kListRoom,
-                                                             InEffect(path).c_str());
-  return SplitList(list, n);
+  return ReadNames(nullptr, path);
 }
 
 std::vector<std::string> IniKeyNames(const std::string& section, const std::string& path) {
-  const platform::ProfileOperation operation;
-  std::vector<char> list(kListRoom);
-  const std::uint32_t n = platform::GetPrivateProfileStringA(section.c_str(), nullptr, "",
-                                                             list.data(), kListRoom,
-                                                             InEffect(path).c_str());
-  return SplitList(list, n);
+  return ReadNames(section.c_str(), path);
 }
 
 bool IniSectionExists(const std::string& section, const std::string& path) {
