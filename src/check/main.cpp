@@ -53,13 +53,8 @@ bool EndsWithIni(const std::string& path) {
 // The velmoran executable whose settings PATH stands for.
 std::string ExecutableFor(const std::string& path) {
   const std::string velmoran = std::string("velmoran") + platform::kExecutableExtension;
-  if (path.empty()) {
-    return platform::FolderOf(platform::ExecutablePath()) + platform::kPathSeparator + velmoran;
-  }
-  if (platform::FolderExists(path)) {
-    const bool ends = platform::IsPathSeparator(path.back());
-    return path + (ends ? "" : std::string(1, platform::kPathSeparator)) + velmoran;
-  }
+  if (path.empty()) return platform::JoinPath(platform::FolderOf(platform::ExecutablePath()), velmoran);
+  if (platform::FolderExists(path)) return platform::JoinPath(path, velmoran);
   if (EndsWithIni(path)) {
     // A settings file is the default one of the velmoran named after it.
     return path.substr(0, path.size() - 4) + platform::kExecutableExtension;

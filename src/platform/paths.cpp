@@ -10,6 +10,11 @@ std::string FileNameOf(const std::string& path) {
   return path.substr(at);
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || IsPathSeparator(folder.back())) return folder + name;
+  return folder + kPathSeparator + name;
+}
+
 std::string RootOf(const std::string& path) {
   if (!path.empty() && IsPathSeparator(path[0])) return path.substr(0, 1);
   if (path.size() >= 3 && path[1] == ':' && IsPathSeparator(path[2])) return path.substr(0, 3);

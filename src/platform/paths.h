@@ -32,6 +32,10 @@ std::string FileNameOf(const std::string& path);
 // the root itself ("/" or "C:\"); "" for a bare name.
 std::string FolderOf(const std::string& path);
 
+// The name inside the folder; a folder that already ends in a separator
+// (a root) gets no second one, and an empty folder leaves the name bare.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
 // The root a full path starts from ("/" or "C:\"); "" for any other path.
 std::string RootOf(const std::string& path);
 

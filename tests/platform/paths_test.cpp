@@ -33,4 +33,12 @@ INSTANTIATE_TEST_SUITE_P(Table, PathRules,
                                            PathCase{"/opt/v/", "", "/opt/v", "/"},
                                            PathCase{"", "", "", ""}));
 
+TEST(JoinPath, OneSeparatorBetweenFolderAndName) {
+  EXPECT_EQ(platform::JoinPath("", "a.ini"), "a.ini");
+  EXPECT_EQ(platform::JoinPath("/", "a.ini"), "/a.ini");
+  EXPECT_EQ(platform::JoinPath("/opt/", "a.ini"), "/opt/a.ini");
+  EXPECT_EQ(platform::JoinPath("/opt", "a.ini"),
+            std::string("/opt") + platform::kPathSeparator + "a.ini");
+}
+
 }  // namespace

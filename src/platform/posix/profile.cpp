@@ -128,7 +128,7 @@ void RemoveStaleTempFiles(const std::string& path) {
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string full = folder + "/" + name;
+    const std::string full = JoinPath(folder, name);
     struct stat st {};
     if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < stale) {
       unlink(full.c_str());
@@ -204,8 +204,7 @@ std::string WriteTarget(const std::string& path) {
   if (n <= 0) return path;
   std::string t(target, static_cast<std::size_t>(n));
   if (t.front() == '/') return t;
-  const std::string folder = FolderOf(path);
-  return folder.empty() ? t : folder + "/" + t;
+  return JoinPath(FolderOf(path), t);
 }
 
 mode_t NewFileMode() {
@@ -234,7 +233,7 @@ std::string TempName(const std::string& target) {
   for (int i = 0; i < 6; ++i, seed = seed * 1103515245u + 12345u) {
     suffix += kLetters[(seed >> 16) % 36];
   }
-  return FolderForFiles(target) + "/." + FileNameOf(target) + "." + suffix;
+  return JoinPath(FolderForFiles(target), "." + FileNameOf(target) + "." + suffix);
 }
 
 NewFile OpenNewFile(const std::string& target) {

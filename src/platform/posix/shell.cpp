@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/posix/children.h"
 #include "platform/posix/words.h"
 
@@ -43,7 +44,7 @@ std::string Absolute(const char* file) {
   if (file[0] == '/') return file;
   char cwd[4096];
   if (getcwd(cwd, sizeof cwd) == nullptr) return file;
-  return std::string(cwd) + "/" + file;
+  return JoinPath(cwd, file);
 }
 
 std::intptr_t Spawn(const std::string& program, bool search_path,
@@ -103,7 +104,7 @@ bool CanOpen(const std::string& file) {
     std::size_t end = folders.find(':', start);
     if (end == std::string::npos) end = folders.size();
     const std::string folder = end > start ? folders.substr(start, end - start) : ".";
-    if (IsExecutableFile(folder + "/" + kOpener)) return true;
+    if (IsExecutableFile(JoinPath(folder, kOpener))) return true;
     start = end + 1;
   }
   return false;

@@ -68,10 +68,7 @@ void RemoveStaleTempFiles(const std::string& settings_path) {
     written.HighPart = found.ftLastWriteTime.dwHighDateTime;
     const ULONGLONG kFiveSeconds = 5ull * 10000000ull;
     if (now.QuadPart > written.QuadPart + kFiveSeconds) {
-      const std::string full = folder.empty() ? found.cFileName
-                                              : folder + (folder.back() == '\\' ? "" : "\\") +
-                                                    found.cFileName;
-      DeleteFileA(full.c_str());
+      DeleteFileA(JoinPath(folder, found.cFileName).c_str());
     }
   } while (FindNextFileA(search, &found));
   FindClose(search);
