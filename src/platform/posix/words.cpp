@@ -32,12 +32,13 @@ std::vector<std::string> SplitWords(const std::string& text) {
       continue;
     }
     in_word = true;
+    // Where a single quote that opens here closes, if it does.
+    const std::size_t quote_end = c == '\'' ? text.find('\'', i + 1) : std::string::npos;
     if (c == '\\') {
       word += (i + 1 < n) ? text[++i] : '\\';
-    } else if (c == '\'' && text.find('\'', i + 1) != std::string::npos) {
-      const std::size_t close = text.find('\'', i + 1);
-      word.append(text, i + 1, close - i - 1);
-      i = close;
+    } else if (quote_end != std::string::npos) {
+      word.append(text, i + 1, quote_end - i - 1);
+      i = quote_end;
     } else if (c == '"' && ClosingQuote(text, i + 1) != std::string::npos) {
       for (++i; i < n && text[i] != '"'; ++i) {
         const bool escape =
