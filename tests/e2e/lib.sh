@@ -38,6 +38,19 @@ has_count() {
   [[ -f "$1" && $(count_matching "$1" "$2") -eq $3 ]]
 }
 
+# start_unprivileged COMMAND...: starts the command in the background, with
+# no input or output, as a user that limits and file permissions bind (root
+# starts it as nobody), and sets pid to it.
+start_unprivileged() {
+  local as_user=()
+  if [[ $(id -u) -eq 0 ]]; then
+    command -v setpriv >/dev/null || fail "setpriv is missing (Debian package util-linux)"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  "${as_user[@]}" "$@" </dev/null >/dev/null 2>&1 &
+  pid=$!
+}
+
 # zombies_of PID: how many finished children PID has not yet reaped.
 zombies_of() {
   local count=0 stat state ppid

@@ -9,15 +9,9 @@ printf '[velmoran]\nCheckPeriod=5\n' > "$dir/velmoran.ini"
 : > "$dir/velmoran.log"
 chmod 666 "$dir/velmoran.ini" "$dir/velmoran.log"
 chmod 555 "$dir"
-as_user=()
-if [[ $(id -u) -eq 0 ]]; then
-  command -v setpriv >/dev/null || fail "setpriv is missing (Debian package util-linux)"
-  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
 inode=$(stat -c %i "$dir/velmoran.ini")
 cd /
-"${as_user[@]}" "$dir/velmoran" </dev/null >/dev/null 2>&1 &
-pid=$!
+start_unprivileged "$dir/velmoran"
 wait_for 10 has_count "$dir/velmoran.log" "Started $dir/velmoran" 1 || { cat "$dir/velmoran.log" >&2; fail "no start line naming the program"; }
 kill -TERM "$pid"; wait "$pid" || fail "exit status"; pid=""
 chmod 755 "$dir"

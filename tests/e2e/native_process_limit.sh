@@ -18,16 +18,9 @@ touch "$record"
 chmod 666 "$dir/velmoran.ini" "$record"
 chmod 777 "$dir"
 
-# The process limit binds only a user without privileges: root runs the
-# program as nobody.
-as_user=()
-if [[ $(id -u) -eq 0 ]]; then
-  command -v setpriv >/dev/null || fail "setpriv is missing (Debian package util-linux)"
-  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
 cd /
-"${as_user[@]}" bash -c 'ulimit -u 200 && exec "$1"' _ "$dir/velmoran" </dev/null >/dev/null 2>&1 &
-pid=$!
+# The process limit binds only a user without privileges.
+start_unprivileged bash -c 'ulimit -u 200 && exec "$1"' _ "$dir/velmoran"
 
 most=0
 for (( i = 0; i < 600; i++ )); do

@@ -82,6 +82,12 @@ void Sandbox::Write(const std::string& name, const std::string& bytes) const {
 
 bool Sandbox::Exists(const std::string& name) const { return fs::exists(Path(name)); }
 
+int Sandbox::FileCount() const {
+  int files = 0;
+  for (auto it = fs::directory_iterator(folder_); it != fs::directory_iterator(); ++it) ++files;
+  return files;
+}
+
 void Sandbox::SetExecutableName(const std::string& name) const { SetExecutablePath(Path(name)); }
 
 void Sandbox::SetExecutablePath(const std::string& path) {

@@ -30,6 +30,8 @@ class Sandbox : public ::testing::Test {
   std::string Read(const std::string& name) const;
   void Write(const std::string& name, const std::string& bytes) const;
   bool Exists(const std::string& name) const;
+  // How many names the sandbox folder holds.
+  int FileCount() const;
 
   // The executable's own path is folder + separator + this name.
   void SetExecutableName(const std::string& name) const;

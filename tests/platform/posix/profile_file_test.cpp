@@ -91,12 +91,7 @@ TEST_F(ProfileFile, KeepsPermissionsAndLeavesNoTemporaryFile) {
   ASSERT_EQ(stat(Path("p.ini").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_EQ(Read("p.ini"), "[s]\nk=2\n");
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-    (void)entry;
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(FileCount(), 1);
 }
 
 TEST_F(ProfileFile, WritesThroughASymbolicLink) {
@@ -213,7 +208,9 @@ TEST_F(ProfileFile, AFullDiskLeavesTheOldFileByteForByte) {
   for (int i = 0; i < 100; ++i) text += "key" + std::to_string(i) + "=some value\n";
   for (const bool linked : {false, true}) {
     Write("p.ini", text);
-    if (linked) ASSERT_EQ(link(Path("p.ini").c_str(), Path("other-name.ini").c_str()), 0);
+    if (linked) {
+      ASSERT_EQ(link(Path("p.ini").c_str(), Path("other-name.ini").c_str()), 0);
+    }
     bool written = true;
     {
       const FileSizeLimit full_disk(text.size() + 8);

@@ -28,12 +28,7 @@ TEST_F(ProfileFile, StaleCopiesOfAKilledWriterAreRemoved) {
 TEST_F(ProfileFile, AWriteLeavesNoCopyBehind) {
   Write("p.ini", "[s]\r\nk=1\r\n");
   ASSERT_TRUE(platform::WritePrivateProfileStringA("s", "k", "2", Path("p.ini").c_str()));
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-    (void)entry;
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(FileCount(), 1);
 }
 
 TEST_F(ProfileFile, AReadOnlyFileIsLeftAsItIsWithNoCopyBehind) {
@@ -42,12 +37,7 @@ TEST_F(ProfileFile, AReadOnlyFileIsLeftAsItIsWithNoCopyBehind) {
   EXPECT_FALSE(platform::WritePrivateProfileStringA("s", "k", "2", Path("p.ini").c_str()));
   SetFileAttributesA(Path("p.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(Read("p.ini"), "[s]\r\nk=1\r\n");
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-    (void)entry;
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(FileCount(), 1);
 }
 
 }  // namespace
