@@ -67,6 +67,10 @@ headers="$("$objdump" -p "$exe")"
 grep -q "TERMINAL_SERVICE_AWARE" <<<"$headers" || fail "not terminal-server-aware"
 grep -qE "MajorSubsystemVersion\s+6" <<<"$headers" || fail "the subsystem version is not Vista's"
 grep -q "Resource Directory" <<<"$headers" || fail "no resources"
+# The resource types objdump lists: 0x10 version, 0x18 manifest, 0xe icon.
+for type in 000010 000018 00000e; do
+  grep -qE "^[0-9a-f]+   Entry: ID: 0x$type," <<<"$headers" || fail "no resource of type 0x$type"
+done
 strings -el "$exe" | grep -qx "VS_VERSION_INFO" || fail "no version resource"
 strings "$exe" | grep -q 'level="asInvoker"' || fail "no manifest"
 size=$(stat -c %s "$exe")
