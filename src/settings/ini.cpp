@@ -51,12 +51,9 @@ struct OwnFiles {
 const OwnFiles& OwnFilesOf(const std::string& exe) {
   static OwnFiles files{"\n", "", ""};
   if (files.executable != exe) {
-    std::string folder = platform::FolderOf(exe);
-    if (folder.empty() || folder.back() != platform::kPathSeparator)
-      folder += platform::kPathSeparator;
     files.executable = exe;
     files.own = OwnSectionNameOf(exe);
-    files.standard = folder + files.own + ".ini";
+    files.standard = platform::JoinPath(platform::FolderOf(exe), files.own + ".ini");
   }
   return files;
 }

@@ -33,6 +33,14 @@ TEST_F(Ini, AtTheRootOnlyTheSettingsPathAvoidsADoubledSeparator) {
   EXPECT_EQ(ProgramPath(), root + platform::kPathSeparator + platform::OwnFileName("velmoran", exe));
 }
 
+// velmoran-check names another velmoran as the user typed it.
+TEST_F(Ini, AnotherExecutablesSettingsLieBesideIt) {
+  EXPECT_EQ(DefaultSettingsPathOf("velmoran"), "velmoran.ini");
+  EXPECT_EQ(DefaultSettingsPathOf("sub/Velmoran.exe"),
+            std::string("sub") + platform::kPathSeparator + "velmoran.ini");
+  EXPECT_EQ(DefaultSettingsPathOf("/velmoran"), "/velmoran.ini");
+}
+
 TEST_F(Ini, WithoutAFileTheFirstWriteCreatesIt) {
   EXPECT_EQ(IniPath(), Path("velmoran.ini"));
   IniWrite("velmoran", "CheckPeriod", "35");
