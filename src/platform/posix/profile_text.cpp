@@ -22,7 +22,7 @@ bool SameName(std::string_view a, std::string_view b) {
                                             [](char x, char y) { return Fold(x) == Fold(y); });
 }
 
-// kText is any other line with content; KeyName tells whether it is a key.
+// kText is any other line with content; KeyOf tells whether it is a key.
 enum class Kind { kOther, kSection, kText };
 
 // One line of the file. begin..end is its content, next is where the
@@ -58,17 +58,14 @@ std::string_view SectionName(const Line& line) {
 // A line of text is a key: the name is what stands before its "=", or the
 // whole line when it has none. A key without "=" has no value; it is found
 // by name (and then gives the default, hiding any later key of that name),
-// but it is left out of the list of key names, as the platform does.
-std::string_view KeyName(const Line& line) {
+// but it is left out of the list of key names, as the platform does. Any
+// other line gives a key without a name.
+ProfileKey KeyOf(const Line& line) {
   if (line.kind != Kind::kText) return {};
-  return TrimBlanks(line.content.substr(0, line.content.find('=')));
-}
-
-bool HasValue(const Line& line) { return line.content.find('=') != std::string_view::npos; }
-
-std::string_view KeyValue(const Line& line) {
-  if (!HasValue(line)) return {};
-  return TrimBlanks(line.content.substr(line.content.find('=') + 1));
+  const std::size_t eq = line.content.find('=');
+  if (eq == std::string_view::npos) return ProfileKey{TrimBlanks(line.content), {}, false};
+  return ProfileKey{TrimBlanks(line.content.substr(0, eq)), TrimBlanks(line.content.substr(eq + 1)),
+                    true};
 }
 
 // Where a new value goes: it takes the place of the old one and keeps the
@@ -174,9 +171,7 @@ ProfileIndex::ProfileIndex(std::string file_text) : text(std::move(file_text)) {
       by_exact_name.emplace(name, number);
       current = first ? &sections.back() : nullptr;
     } else if (current != nullptr) {
-      if (const std::string_view name = KeyName(line); !name.empty()) {
-        current->keys.push_back(ProfileKey{name, KeyValue(line), HasValue(line)});
-      }
+      if (const ProfileKey key = KeyOf(line); !key.name.empty()) current->keys.push_back(key);
     }
     return true;
   });
@@ -269,12 +264,13 @@ std::string ProfileTextSet(std::string_view text, std::string_view section, std:
       in_section = SameName(SectionName(line), section);
       seen_section = in_section;
       if (in_section) insert_at = line.next;
-    } else if (const std::string_view name = in_section ? KeyName(line) : ""; !name.empty()) {
-      if (SameName(name, key)) {
+    } else if (const ProfileKey found = in_section ? KeyOf(line) : ProfileKey{};
+               !found.name.empty()) {
+      if (SameName(found.name, key)) {
         // A key without "=" gets one, and the value after it.
-        replace_from = HasValue(line) ? ValueStart(line) : line.end;
+        replace_from = found.has_value ? ValueStart(line) : line.end;
         replace_to = line.end;
-        assign = !HasValue(line);
+        assign = !found.has_value;
         return false;
       }
       insert_at = line.next;
