@@ -115,19 +115,28 @@ std::string FolderForFiles(const std::string& path) {
   return folder.empty() ? "." : folder;
 }
 
+// A writer's temporary file for a target is ".NAME.XXXXXX" beside it: a name
+// only this writer makes, which the sweep of stale ones looks for.
+constexpr std::size_t kTempSuffixLength = 6;
+
+std::string TempPrefix(const std::string& target) { return "." + FileNameOf(target) + "."; }
+
 }  // namespace
 
 // A live writer holds its name for moments only; one untouched for five
 // seconds is a killed writer's.
 void RemoveStaleTempFiles(const std::string& path) {
   const std::string folder = FolderForFiles(path);
-  const std::string prefix = "." + FileNameOf(path) + ".";
+  const std::string prefix = TempPrefix(path);
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   const std::time_t stale = std::time(nullptr) - 5;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (name.size() != prefix.size() + kTempSuffixLength ||
+        name.compare(0, prefix.size(), prefix) != 0) {
+      continue;
+    }
     const std::string full = JoinPath(folder, name);
     struct stat st {};
     if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < stale) {
@@ -230,10 +239,10 @@ std::string TempName(const std::string& target) {
   unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u ^
                   static_cast<unsigned>(std::time(nullptr)) ^ (++counter * 40503u);
   std::string suffix;
-  for (int i = 0; i < 6; ++i, seed = seed * 1103515245u + 12345u) {
+  for (std::size_t i = 0; i < kTempSuffixLength; ++i, seed = seed * 1103515245u + 12345u) {
     suffix += kLetters[(seed >> 16) % 36];
   }
-  return JoinPath(FolderForFiles(target), "." + FileNameOf(target) + "." + suffix);
+  return JoinPath(FolderForFiles(target), TempPrefix(target) + suffix);
 }
 
 NewFile OpenNewFile(const std::string& target) {
