@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/check_period.h"
+#include "launcher/check_entries.h"
 #include "launcher/launch_entry.h"
 #include "launcher/matching.h"
 #include "platform/files.h"
@@ -199,15 +200,12 @@ void CheckEntry(const std::string& section, const std::string& path, const platf
 void CheckOwnSection(const std::string& own, Report& report) {
   const std::string& path = report.settings_path;
   report.check_period = IniRead(own, "CheckPeriod", path);
-  const std::string written = report.check_period.empty() ? "35" : report.check_period;
-  double seconds = ValueNumber(written);
-  if (seconds > 59) seconds = 59;
-  if (seconds < 1) seconds = 1;
-  report.interval_seconds = TimerInterval(seconds) / 1000.0;
-  if (!report.check_period.empty() &&
-      (ValueNumber(report.check_period) < 1 || ValueNumber(report.check_period) > 59)) {
+  const double written = ValueNumber(report.check_period.empty() ? "35" : report.check_period);
+  // velmoran writes back the bound a period beyond it is kept to.
+  report.interval_seconds = TimerInterval(written) / 1000.0;
+  if (!report.check_period.empty() && (written < 1 || written > 59)) {
     char fixed[32];
-    std::snprintf(fixed, sizeof fixed, "%g", seconds);
+    std::snprintf(fixed, sizeof fixed, "%g", report.interval_seconds);
     report.warnings.push_back({"[" + own + "] CheckPeriod",
                                "\"" + report.check_period + "\" is not a number from 1 to 59; velmoran corrects it",
                                "CheckPeriod=" + std::string(fixed)});
@@ -215,7 +213,7 @@ void CheckOwnSection(const std::string& own, Report& report) {
   // A missing LogFile is written at the first start; an empty one keeps no log.
   report.log = IniKeyExists(own, "LogFile", path)
                    ? TrimSpaces(IniReadPath(own, "LogFile", path))
-                   : platform::FolderOf(report.executable) + platform::kPathSeparator + own + ".log";
+                   : DefaultLogPathOf(report.executable);
   if (report.settings_path != report.default_path) {
     const std::string again = IniReadPath(own, "IniFile", path);
     if (!again.empty() && again != path) {
@@ -243,7 +241,7 @@ void CheckSections(Report& report, const platform::LocalTime& now, int next_coun
     }
   }
   int n = 1;
-  for (; n <= 32767 && IniSectionExists(std::to_string(n), path); ++n) {
+  for (; n <= kLastEntryNumber && IniSectionExists(std::to_string(n), path); ++n) {
     CheckEntry(std::to_string(n), path, now, next_count, report.at, report);
   }
   report.walk_stops_at = std::to_string(n);

@@ -74,6 +74,11 @@ std::string DefaultSettingsPathOf(const std::string& executable) {
   return OwnFilesOf(executable).standard;
 }
 
+std::string DefaultLogPathOf(const std::string& executable) {
+  return platform::FolderOf(executable) + platform::kPathSeparator +
+         OwnFilesOf(executable).own + ".log";
+}
+
 std::string IniPath() { return IniPathOf(platform::ExecutablePath()); }
 
 std::string IniPathOf(const std::string& executable) {

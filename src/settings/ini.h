@@ -23,6 +23,9 @@ std::string IniPath();
 // looks at.
 std::string OwnSectionNameOf(const std::string& executable);
 std::string DefaultSettingsPathOf(const std::string& executable);
+// The log the first start records under "LogFile": folder and name joined
+// without looking, as "Program" is.
+std::string DefaultLogPathOf(const std::string& executable);
 std::string IniPathOf(const std::string& executable);
 
 // The names of the sections, and of a section's keys, in file order, as the

@@ -6,5 +6,5 @@ void InitSettings() {
   const std::string f = IniPath();
   IniWrite(own, "Program", ProgramPath(), f);
   IniWriteIfEmpty(own, "IniFile", f);
-  IniWriteIfMissing(own, "LogFile", ProgramFolder() + platform::kPathSeparator + own + ".log");
+  IniWriteIfMissing(own, "LogFile", DefaultLogPathOf(platform::ExecutablePath()));
 }
