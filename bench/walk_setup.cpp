@@ -43,6 +43,6 @@ void EnterWalkFolder(const std::string& folder) {
 void LeaveWalkFolder() { platform::ResetSeams(); }
 
 void WalkOnce() {
-  LastMinute.clear();
+  ResetWalk();
   CheckEntries();
 }

@@ -7,22 +7,16 @@
 #include <string>
 
 #include "launcher/matching.h"
+#include "text/ascii.h"
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
-
 bool Model(const std::string& list, const std::string& value) {
-  if (list.empty() || Lower(list) == "all") return true;
+  if (list.empty() || ascii::EqualFolded(list, "all")) return true;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= list.size(); ++i) {
     if (i < list.size() && list[i] != ',') continue;
-    if (Lower(list.substr(start, i - start)) == Lower(value)) return true;
+    if (ascii::EqualFolded(list.substr(start, i - start), value)) return true;
     start = i + 1;
   }
   return false;

@@ -10,17 +10,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/profile_text.h"
+#include "text/profile_text.h"
 
 namespace {
 
-using platform::ProfileIndex;
+using ini::ProfileIndex;
 
 std::string Read(const ProfileIndex& index, const char* section, const char* key,
                  std::uint32_t room) {
   // Guard bytes on both sides: the room is all the reader may touch.
   std::vector<char> buffer(room + 16, '\x5a');
-  const std::uint32_t n = platform::ProfileIndexRead(index, section, key, "", buffer.data() + 8, room);
+  const std::uint32_t n = ini::ProfileIndexRead(index, section, key, "", buffer.data() + 8, room);
   if (room > 0 && n >= room) std::abort();
   for (int i = 0; i < 8; ++i) {
     if (buffer[i] != '\x5a' || buffer[8 + room + i] != '\x5a') std::abort();
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Read(before, nullptr, "", room);
   }
 
-  const ProfileIndex after{platform::ProfileTextSet(before.text, section, key, value)};
+  const ProfileIndex after{ini::ProfileTextSet(before.text, section, key, value)};
   if (Read(after, section.c_str(), key.c_str(), 1024) != value) std::abort();
 
   // One line changed, or one or two lines added, and nothing else.
@@ -92,11 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (removed > 1 || added > 2 || (removed == 1 && added != 1)) std::abort();
 
   // Every other key of every section keeps its value.
-  for (const platform::ProfileSection& s : before.sections) {
+  for (const ini::ProfileSection& s : before.sections) {
     const std::string name(s.name);
-    for (const platform::ProfileKey& k : s.keys) {
+    for (const ini::ProfileKey& k : s.keys) {
       const std::string key_name(k.name);
-      const bool written = platform::FoldedEqual{}(name, section) && platform::FoldedEqual{}(key_name, key);
+      const bool written = ini::FoldedEqual{}(name, section) && ini::FoldedEqual{}(key_name, key);
       // A name with a NUL in it cannot be asked for through the C interface.
       const bool askable = name.find('\0') == std::string::npos && key_name.find('\0') == std::string::npos;
       if (written || !askable) continue;

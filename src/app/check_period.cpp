@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "settings/schema.h"
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -43,7 +45,7 @@ double ValueNumber(const std::string& text) {
 }
 
 std::uint32_t TimerInterval(double seconds) {
-  if (!(seconds >= 1)) seconds = 1;
-  if (seconds > 59) seconds = 59;
+  if (!(seconds >= kCheckPeriodLowest)) seconds = kCheckPeriodLowest;
+  if (seconds > kCheckPeriodHighest) seconds = kCheckPeriodHighest;
   return static_cast<std::uint32_t>(std::lround(seconds * 1000));
 }

@@ -4,7 +4,8 @@
 #include "launcher/check_entries.h"
 #include "log/log.h"
 #include "settings/ini.h"
+#include "settings/schema.h"
 
 void Timer1_Timer() { CheckEntries(); }
 
-void Form_QueryUnload() { LogLine("ShutDown " + IniReadPath(OwnSectionName(), "Program")); }
+void Form_QueryUnload() { LogLine("ShutDown " + IniReadPath(OwnSectionName(), kOwnProgramKey)); }

@@ -1,17 +1,24 @@
 #include "app/start_up.h"
 
+#include <string>
+
 #include "app/check_period.h"
 #include "log/log.h"
-#include "platform/runtime.h"
+#include "platform/message_loop.h"
 #include "settings/ini.h"
+#include "settings/schema.h"
 
 void Main() {
   InitSettings();
   const std::string own = OwnSectionName();
-  IniWriteIfEmpty(own, "CheckPeriod", "35");
+  IniWriteIfEmpty(own, kCheckPeriodKey, std::to_string(kCheckPeriodDefault));
   // Each step reads the file again, so what it corrected is what it uses.
-  if (ValueNumber(IniRead(own, "CheckPeriod")) > 59) IniWrite(own, "CheckPeriod", "59");
-  if (ValueNumber(IniRead(own, "CheckPeriod")) < 1) IniWrite(own, "CheckPeriod", "1");
-  platform::SetTimer1Interval(TimerInterval(ValueNumber(IniRead(own, "CheckPeriod"))));
-  LogLine("Started " + IniReadPath(own, "Program"));
+  if (ValueNumber(IniRead(own, kCheckPeriodKey)) > kCheckPeriodHighest) {
+    IniWrite(own, kCheckPeriodKey, std::to_string(kCheckPeriodHighest));
+  }
+  if (ValueNumber(IniRead(own, kCheckPeriodKey)) < kCheckPeriodLowest) {
+    IniWrite(own, kCheckPeriodKey, std::to_string(kCheckPeriodLowest));
+  }
+  platform::SetTimer1Interval(TimerInterval(ValueNumber(IniRead(own, kCheckPeriodKey))));
+  LogLine("Started " + IniReadPath(own, kOwnProgramKey));
 }

@@ -4,7 +4,7 @@
 #include "app/start_up.h"
 #include "platform/instance.h"
 #include "platform/profile.h"
-#include "platform/runtime.h"
+#include "platform/message_loop.h"
 #include "settings/ini.h"
 
 int main() {

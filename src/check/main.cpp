@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "check/report.h"
 #include "check/calendar.h"
+#include "check/report.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -53,7 +53,8 @@ bool EndsWithIni(const std::string& path) {
 // The velmoran executable whose settings PATH stands for.
 std::string ExecutableFor(const std::string& path) {
   const std::string velmoran = std::string("velmoran") + platform::kExecutableExtension;
-  if (path.empty()) return platform::JoinPath(platform::FolderOf(platform::ExecutablePath()), velmoran);
+  if (path.empty())
+    return platform::JoinPath(platform::FolderOf(platform::ExecutablePath()), velmoran);
   if (platform::FolderExists(path)) return platform::JoinPath(path, velmoran);
   if (EndsWithIni(path)) {
     // A settings file is the default one of the velmoran named after it.

@@ -7,13 +7,8 @@
 #include <vector>
 
 #include "check/schedule.h"
+#include "check/warning.h"
 #include "platform/clock.h"
-
-struct Warning {
-  std::string where;    // "[3] Hour", "[velmoran] CheckPeriod", "[07]"
-  std::string problem;  // what velmoran will make of it
-  std::string fix;      // what to write instead
-};
 
 struct EntryReport {
   std::string section;
@@ -30,9 +25,9 @@ struct Report {
   std::string default_path;   // its default settings file
   std::string settings_path;  // the file in effect
   bool readable = false;
-  std::string check_period;   // as written
+  std::string check_period;  // as written
   double interval_seconds = 0;
-  std::string log;            // "" for no log
+  std::string log;  // "" for no log
   std::vector<EntryReport> entries;
   std::string walk_stops_at;  // the first number without a section
   std::vector<std::string> never_read;

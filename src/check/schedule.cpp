@@ -7,15 +7,16 @@
 
 #include "check/calendar.h"
 #include "settings/ini.h"
+#include "settings/schema.h"
 
 namespace {
 
 // What each field accepts, worked out once through the list rule itself, so
 // the search agrees with the walk by construction.
 struct Accepted {
-  std::bitset<13> months;    // 1 to 12
-  std::bitset<32> dates;     // 1 to 31
-  std::bitset<8> weekdays;   // 1 to 7
+  std::bitset<13> months;   // 1 to 12
+  std::bitset<32> dates;    // 1 to 31
+  std::bitset<8> weekdays;  // 1 to 7
   std::bitset<24> hours;
   std::bitset<60> minutes;
   std::string year_list;
@@ -57,17 +58,16 @@ int LastYear(const std::string& list, int from_year) {
 
 EntryFields ReadEntry(const std::string& section, const std::string& path) {
   EntryFields e;
-  for (const TimeField& field : kTimeFields) e.lists.*field.text = IniRead(section, field.key, path);
-  e.program = IniReadPath(section, "Program", path);
+  for (const TimeField& field : kTimeFields)
+    e.lists.*field.text = IniRead(section, field.key, path);
+  e.program = IniReadPath(section, kEntryProgramKey, path);
   return e;
 }
 
 std::string FirstRefusal(const EntryFields& e, const platform::LocalTime& moment) {
-  const ClockFields now = MakeClockFields(moment);
-  for (const TimeField& field : kTimeFields) {
-    if (!ListMatches(e.lists.*field.text, now.*field.text)) return field.key;
-  }
-  return "";
+  const TimeField* refusing = FirstRefusingField(
+      MakeClockFields(moment), [&e](const TimeField& field) { return e.lists.*field.text; });
+  return refusing != nullptr ? refusing->key : "";
 }
 
 std::vector<platform::LocalTime> NextStarts(const EntryFields& entry,

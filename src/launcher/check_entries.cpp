@@ -4,20 +4,12 @@
 #include "launcher/matching.h"
 #include "platform/clock.h"
 #include "settings/ini.h"
+#include "settings/schema.h"
 #include "settings/text.h"
 
 std::string LastMinute;
 
-namespace {
-
-bool AllFieldsAccept(const std::string& section, const ClockFields& now) {
-  for (const TimeField& field : kTimeFields) {
-    if (!ListMatches(IniRead(section, field.key), now.*field.text)) return false;
-  }
-  return true;
-}
-
-}  // namespace
+void ResetWalk() { LastMinute.clear(); }
 
 void CheckEntries() {
   const platform::LocalTime moment = platform::Now();
@@ -27,11 +19,10 @@ void CheckEntries() {
   // Stored before the walk, so a tick later in this minute does nothing
   // however long the walk takes.
   LastMinute = minute;
-  for (int n = 1; n <= kLastEntryNumber; ++n) {
-    const std::string section = std::to_string(n);
-    if (!IniSectionExists(section)) return;
-    if (!AllFieldsAccept(section, now)) continue;
-    if (TrimSpaces(IniReadPath(section, "Program")).empty()) continue;
+  ForEachEntry("", [&now](const std::string& section) {
+    const auto list_of = [&section](const TimeField& field) { return IniRead(section, field.key); };
+    if (FirstRefusingField(now, list_of) != nullptr) return;
+    if (TrimSpaces(IniReadPath(section, kEntryProgramKey)).empty()) return;
     LaunchEntry(section);
-  }
+  });
 }

@@ -7,7 +7,7 @@
 // The minute of the hour of the last minute let through; empty at start.
 extern std::string LastMinute;
 
-// The walk never goes past this entry number, whatever the file holds.
-constexpr int kLastEntryNumber = 32767;
+// Forgets the minutes walked, as at start: the next tick walks.
+void ResetWalk();
 
 void CheckEntries();

@@ -1,13 +1,12 @@
 #include "launcher/launch_entry.h"
 
-#include <cstdint>
-
 #include "log/log.h"
 #include "platform/files.h"
+#include "platform/message_loop.h"
 #include "platform/paths.h"
-#include "platform/runtime.h"
 #include "platform/shell.h"
 #include "settings/ini.h"
+#include "settings/schema.h"
 #include "settings/text.h"
 
 ProgramParts SplitProgram(const std::string& value) {
@@ -29,7 +28,7 @@ std::string WorkingFolder(const std::string& file) {
 }
 
 void LaunchEntry(const std::string& section) {
-  const std::string value = IniReadPath(section, "Program");
+  const std::string value = IniReadPath(section, kEntryProgramKey);
   const ProgramParts parts = SplitProgram(value);
   if (!platform::OrdinaryFileExists(parts.file)) return;
   // A copy of velmoran started by velmoran would start the same entries,
@@ -39,14 +38,15 @@ void LaunchEntry(const std::string& section) {
     return;
   }
   const std::string folder = WorkingFolder(parts.file);
-  const std::intptr_t result = platform::ShellExecuteA(
-      platform::OwnerWindow(), "Open", parts.file.c_str(),
-      parts.arguments.empty() ? nullptr : parts.arguments.c_str(), folder.c_str(),
-      platform::SW_MINIMIZE);
-  // The log says "Started" only of what the platform did start.
-  if (result > 32) {
-    LogLine("Started " + IniReadPath(section, "Program"));
+  const platform::LaunchResult result =
+      platform::ShellExecuteA(platform::OwnerWindow(), "Open", parts.file.c_str(),
+                              parts.arguments.empty() ? nullptr : parts.arguments.c_str(),
+                              folder.c_str(), platform::SW_MINIMIZE);
+  // The log says "Started" only of what the platform did start, and names
+  // the value that was launched, not what the file may say a moment later.
+  if (result.started) {
+    LogLine("Started " + value);
   } else {
-    LogLine("Failed " + value + " (" + platform::LaunchFailure(result) + ")");
+    LogLine("Failed " + value + " (" + result.why + ")");
   }
 }

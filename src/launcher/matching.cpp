@@ -33,11 +33,6 @@ std::vector<std::string> ListItems(const std::string& list) {
   }
 }
 
-const TimeField kTimeFields[6] = {
-    {"Year", &ClockFields::year}, {"Month", &ClockFields::month}, {"Date", &ClockFields::date},
-    {"Day", &ClockFields::day},   {"Hour", &ClockFields::hour},   {"Minute", &ClockFields::minute},
-};
-
 ClockFields MakeClockFields(const platform::LocalTime& moment) {
   return ClockFields{std::to_string(moment.year), MonthToName(moment.month),
                      std::to_string(moment.day),  WeekdayToName(moment.weekday),

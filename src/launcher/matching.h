@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "settings/schema.h"
 
 // English names whatever the machine's language; "" outside the table.
 std::string MonthToName(int month);
@@ -16,25 +17,18 @@ std::string WeekdayToName(int weekday);  // Sunday is 1
 bool ListMatches(const std::string& list, const std::string& value);
 
 // The present moment as the six texts the entry fields are matched against.
-struct ClockFields {
-  std::string year;
-  std::string month;
-  std::string date;
-  std::string day;
-  std::string hour;
-  std::string minute;
-};
-
 ClockFields MakeClockFields(const platform::LocalTime& moment);
 
-// The six time fields of an entry in the order the walk tests them: the key
-// in the settings file, and the text of the moment its list is matched
-// against.
-struct TimeField {
-  const char* key;
-  std::string ClockFields::*text;
-};
-extern const TimeField kTimeFields[6];
+// The first of the six fields, in walk order, whose list refuses the moment,
+// or null when all six accept it. list_of(field) gives an entry's list for
+// a field; the walk reads each only when the fields before it accepted.
+template <typename ListOf>
+const TimeField* FirstRefusingField(const ClockFields& now, ListOf list_of) {
+  for (const TimeField& field : kTimeFields) {
+    if (!ListMatches(list_of(field), now.*field.text)) return &field;
+  }
+  return nullptr;
+}
 
 // The items of a comma list, as ListMatches sees them: nothing trimmed,
 // empty items kept.

@@ -3,12 +3,13 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "settings/ini.h"
+#include "settings/schema.h"
 #include "settings/text.h"
 
 void LogLine(const std::string& message) {
   // Read afresh for every line, so the log can be moved or turned off while
   // the program runs.
-  const std::string path = TrimSpaces(IniReadPath(OwnSectionName(), "LogFile"));
+  const std::string path = TrimSpaces(IniReadPath(OwnSectionName(), kLogFileKey));
   if (path.empty()) return;
   platform::AppendToFile(
       path, platform::FormatDateTime(platform::Now()) + " " + message + platform::kLineEnd);

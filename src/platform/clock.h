@@ -18,7 +18,7 @@ struct LocalTime {
   int second = 0;
 };
 
-LocalTime SystemClock();
+LocalTime SystemNow();
 
 // Everything the program knows of the time comes through here, so a test can
 // put the program at any moment it likes.

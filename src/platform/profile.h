@@ -14,13 +14,13 @@ namespace platform {
 // default. With a null key: the section's key names; with a null section: all
 // section names; each name ends in a NUL and the list in a further NUL.
 // Returns the number of characters copied, without the final NUL.
-std::uint32_t SystemGetPrivateProfileString(const char* section, const char* key,
-                                            const char* default_value, char* buffer,
-                                            std::uint32_t room, const char* file);
+std::uint32_t SystemGetPrivateProfileStringA(const char* section, const char* key,
+                                             const char* default_value, char* buffer,
+                                             std::uint32_t room, const char* file);
 
 // Sets the key in the section, creating file, section and key as needed.
-bool SystemWritePrivateProfileString(const char* section, const char* key, const char* value,
-                                     const char* file);
+bool SystemWritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                      const char* file);
 
 // Whether name is whole in the list that GetPrivateProfileStringA gives into
 // a room of that size: with a null section the section names, otherwise the
@@ -32,17 +32,17 @@ bool SystemProfileNameListed(const char* section, const char* name, std::uint32_
 inline std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
                                               const char* default_value, char* buffer,
                                               std::uint32_t room, const char* file) {
-  return seams.GetPrivateProfileStringA(section, key, default_value, buffer, room, file);
+  return seams.Profile.GetPrivateProfileStringA(section, key, default_value, buffer, room, file);
 }
 
 inline bool WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                        const char* file) {
-  return seams.WritePrivateProfileStringA(section, key, value, file);
+  return seams.Profile.WritePrivateProfileStringA(section, key, value, file);
 }
 
 inline bool ProfileNameListed(const char* section, const char* name, std::uint32_t room,
                               const char* file) {
-  return seams.ProfileNameListed(section, name, room, file);
+  return seams.Profile.ProfileNameListed(section, name, room, file);
 }
 
 // Removes the temporary files a killed writer left beside the settings

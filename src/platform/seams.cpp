@@ -6,14 +6,13 @@
 #include "platform/shell.h"
 
 namespace platform {
+
+const ProfileFunctions SystemProfile = {SystemGetPrivateProfileStringA, SystemProfileNameListed,
+                                        SystemWritePrivateProfileStringA};
+
 namespace {
 
-constexpr Seams kSystem = {SystemClock,
-                           SystemExecutablePath,
-                           SystemGetPrivateProfileString,
-                           SystemProfileNameListed,
-                           SystemWritePrivateProfileString,
-                           SystemShellExecute};
+const Seams kSystem = {SystemNow, SystemExecutablePath, SystemProfile, SystemShellExecuteA};
 
 }  // namespace
 

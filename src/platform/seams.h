@@ -3,8 +3,9 @@
 // goes through the table, so a test can stop the clock, move the program,
 // fail a read or a write, or watch launches instead of making them.
 //
-// A member is named after the service it stands for; the thin wrappers in
-// the service headers keep those names for the program's code.
+// One naming rule: a member is named after the service it stands for, and
+// the real service is System followed by that name. The thin wrappers in the
+// service headers keep the members' names for the program's code.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +14,11 @@
 namespace platform {
 
 struct LocalTime;
+struct LaunchResult;
 
-struct Seams {
-  LocalTime (*Now)();
-  std::string (*ExecutablePath)();
+// The profile functions see one file the same way, so a test swaps all
+// three together: a file that one of them cannot read, none of them can.
+struct ProfileFunctions {
   std::uint32_t (*GetPrivateProfileStringA)(const char* section, const char* key,
                                             const char* default_value, char* buffer,
                                             std::uint32_t room, const char* file);
@@ -24,11 +26,20 @@ struct Seams {
                             const char* file);
   bool (*WritePrivateProfileStringA)(const char* section, const char* key, const char* value,
                                      const char* file);
-  std::intptr_t (*ShellExecuteA)(void* owner, const char* verb, const char* file,
-                                 const char* arguments, const char* folder, int show);
+};
+
+struct Seams {
+  LocalTime (*Now)();
+  std::string (*ExecutablePath)();
+  ProfileFunctions Profile;
+  LaunchResult (*ShellExecuteA)(void* owner, const char* verb, const char* file,
+                                const char* arguments, const char* folder, int show);
 };
 
 extern Seams seams;
+
+// The real profile functions, as one unit.
+extern const ProfileFunctions SystemProfile;
 
 // Puts every member back to the real service.
 void ResetSeams();

@@ -10,22 +10,25 @@ namespace platform {
 
 constexpr int SW_MINIMIZE = 6;
 
+// What came of a launch: whether the system started it, and if not, why,
+// in a few words. Each system's own result codes stay in its shell file.
+struct LaunchResult {
+  bool started = false;
+  std::string why;
+};
+
 // Opens the file with the verb: a program is started with the arguments
-// (null for none), a document is opened with its associated program. Returns
-// as soon as the start is under way; a value above 32 means it got that far,
-// and any other value says why it did not (see LaunchFailure).
-std::intptr_t SystemShellExecute(void* owner, const char* verb, const char* file,
+// (null for none), a document is opened with its associated program.
+// Returns as soon as the start is under way.
+LaunchResult SystemShellExecuteA(void* owner, const char* verb, const char* file,
                                  const char* arguments, const char* folder, int show);
 
 // Whether the shell has a way to open the existing file: a program it can
 // start, or a document type with a program to open it.
 bool CanOpen(const std::string& file);
 
-// What a result of 32 or less means, in a few words.
-std::string LaunchFailure(std::intptr_t result);
-
-inline std::intptr_t ShellExecuteA(void* owner, const char* verb, const char* file,
-                                   const char* arguments, const char* folder, int show) {
+inline LaunchResult ShellExecuteA(void* owner, const char* verb, const char* file,
+                                  const char* arguments, const char* folder, int show) {
   return seams.ShellExecuteA(owner, verb, file, arguments, folder, show);
 }
 

@@ -6,11 +6,11 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "settings/schema.h"
 #include "settings/text.h"
 
 namespace {
 
-constexpr std::uint32_t kValueRoom = 255;
 constexpr std::uint32_t kListRoom = 32767;
 // A path is read whole: room for the longest the system allows.
 const std::uint32_t kPathRoom = platform::kLongestPath + 1;
@@ -60,8 +60,6 @@ const OwnFiles& OwnFilesOf(const std::string& exe) {
 
 }  // namespace
 
-std::string ProgramFolder() { return platform::FolderOf(platform::ExecutablePath()); }
-
 std::string ProgramPath() {
   const std::string exe = platform::ExecutablePath();
   return platform::FolderOf(exe) + platform::kPathSeparator +
@@ -87,7 +85,7 @@ std::string IniPathOf(const std::string& executable) {
   const std::string& own = files.own;
   const std::string& standard = files.standard;
   if (!platform::OrdinaryFileExists(standard)) return standard;
-  const std::string redirection = ReadInto(kPathRoom, own, "IniFile", standard);
+  const std::string redirection = ReadInto(kPathRoom, own, kIniFileKey, standard);
   return redirection.empty() ? standard : redirection;
 }
 

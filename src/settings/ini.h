@@ -9,10 +9,6 @@
 // The running executable's file name without extension, in lower case.
 std::string OwnSectionName();
 
-// The folder of the running executable, without a trailing separator except
-// at a root.
-std::string ProgramFolder();
-
 // This program's own path as it records it under "Program".
 std::string ProgramPath();
 
@@ -46,5 +42,5 @@ void IniWriteIfMissing(const std::string& section, const std::string& key, const
 bool IniKeyExists(const std::string& section, const std::string& key, const std::string& path = "");
 bool IniSectionExists(const std::string& section, const std::string& path = "");
 
-// Completes the own section: "Program", "IniFile" and "LogFile".
+// Completes the own section: its program path, IniFile and LogFile.
 void InitSettings();

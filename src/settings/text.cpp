@@ -1,5 +1,7 @@
 #include "settings/text.h"
 
+#include "text/ascii.h"
+
 std::string TrimSpaces(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
@@ -7,8 +9,6 @@ std::string TrimSpaces(const std::string& text) {
 }
 
 std::string LowerCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : text) c = ascii::ToLower(c);
   return text;
 }

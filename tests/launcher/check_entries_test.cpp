@@ -58,7 +58,7 @@ TEST_F(Walk, AllSixFieldsMustAccept) {
   SetClock(kMonday0830);
   for (const auto& c : cases) {
     Write("velmoran.ini", Entry(1, std::string(c.field) + "\n" + Program("a.exe")));
-    LastMinute.clear();
+    ResetWalk();
     const std::size_t before = Launches().size();
     CheckEntries();
     EXPECT_EQ(Launches().size() - before, c.starts ? 1u : 0u) << c.field;
@@ -154,6 +154,8 @@ TEST_F(Walk, EmptyEntriesDoNotEndTheWalk) {
 TEST_F(Walk, AnUnreadableFileStartsNothing) {
   Write("velmoran.ini", Entry(1, Program("a.exe")));
   FailReads(true);
+  // Unreadable means no section at all, not sections whose values read empty.
+  EXPECT_FALSE(IniSectionExists("1"));
   CheckEntries();
   EXPECT_TRUE(Launches().empty());
   FailReads(false);

@@ -117,13 +117,12 @@ TEST_F(Launch, AFullyQuotedPathWithABlankLosesItsQuotesAndIsSplit) {
 
 TEST_F(Launch, AFailedLaunchIsLoggedAsFailedWithItsReason) {
   IniWrite("1", "Program", Path("tool.exe") + " -x");
-  SetLaunchResult(2);
+  SetLaunchResult({false, "file not found"});
   LaunchEntry("1");
   ASSERT_EQ(Launches().size(), 1u);
   const std::string log = Read("velmoran.log");
-  const std::string line = "Failed " + Path("tool.exe") + " -x (" + platform::LaunchFailure(2) + ")";
+  const std::string line = "Failed " + Path("tool.exe") + " -x (file not found)";
   EXPECT_EQ(log, platform::FormatDateTime(platform::Now()) + " " + line + platform::kLineEnd);
-  EXPECT_FALSE(platform::LaunchFailure(2).empty());
 }
 
 TEST_F(Launch, VelmoranNeverStartsItself) {

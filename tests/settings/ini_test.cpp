@@ -12,7 +12,7 @@ using Ini = Sandbox;
 TEST_F(Ini, OwnNamesComeFromTheExecutable) {
   SetExecutableName("VelMoran.EXE");
   EXPECT_EQ(OwnSectionName(), "velmoran");
-  EXPECT_EQ(ProgramFolder(), folder_);
+  EXPECT_EQ(platform::FolderOf(ProgramPath()), folder_);
   EXPECT_EQ(IniPath(), Path("velmoran.ini"));
 }
 
@@ -27,7 +27,7 @@ TEST_F(Ini, AtTheRootOnlyTheSettingsPathAvoidsADoubledSeparator) {
   ASSERT_FALSE(root.empty()) << folder_;
   const std::string exe = root + "velmoran" + platform::kExecutableExtension;
   SetExecutablePath(exe);
-  EXPECT_EQ(ProgramFolder(), root);
+  EXPECT_EQ(platform::FolderOf(IniPath()), root);
   EXPECT_EQ(IniPath(), root + "velmoran.ini");
   // "Program" joins folder and name without looking, as stored files have it.
   EXPECT_EQ(ProgramPath(), root + platform::kPathSeparator + platform::OwnFileName("velmoran", exe));

@@ -19,14 +19,15 @@ namespace {
 std::string executable_path;
 platform::LocalTime clock_moment;
 std::vector<RecordedLaunch> launches;
-std::intptr_t launch_result = 42;
+platform::LaunchResult launch_result{true, ""};
 
 std::string FakeExecutablePath() { return executable_path; }
 platform::LocalTime FakeClock() { return clock_moment; }
 
 bool FailingWrite(const char*, const char*, const char*, const char*) { return false; }
 
-// What the platform gives for a file it cannot open: the default.
+// What the platform gives for a file it cannot open: the default, and no
+// names at all.
 std::uint32_t FailingRead(const char*, const char* key, const char* default_value, char* buffer,
                           std::uint32_t room, const char*) {
   if (room == 0) return 0;
@@ -38,7 +39,13 @@ std::uint32_t FailingRead(const char*, const char* key, const char* default_valu
   return static_cast<std::uint32_t>(n);
 }
 
-std::intptr_t RecordLaunch(void*, const char* verb, const char* file, const char* arguments,
+bool NothingListed(const char*, const char*, std::uint32_t, const char*) { return false; }
+
+// A file no one can read: every profile function finds nothing in it, and
+// a write leaves it alone, as for a file that cannot be opened.
+const platform::ProfileFunctions kUnreadable = {FailingRead, NothingListed, FailingWrite};
+
+platform::LaunchResult RecordLaunch(void*, const char* verb, const char* file, const char* arguments,
                            const char* folder, int show) {
   launches.push_back({verb ? verb : "", file ? file : "", arguments != nullptr,
                       arguments ? arguments : "", folder ? folder : "", show});
@@ -57,8 +64,8 @@ void Sandbox::SetUp() {
   platform::seams.ShellExecuteA = RecordLaunch;
   clock_moment = {2026, 12, 14, 2, 8, 30, 12};
   launches.clear();
-  launch_result = 42;
-  LastMinute.clear();
+  launch_result = {true, ""};
+  ResetWalk();
 }
 
 void Sandbox::TearDown() {
@@ -98,18 +105,17 @@ void Sandbox::SetExecutablePath(const std::string& path) {
 void Sandbox::SetClock(const platform::LocalTime& moment) { clock_moment = moment; }
 
 void Sandbox::FailWrites(bool fail) {
-  platform::seams.WritePrivateProfileStringA =
-      fail ? FailingWrite : platform::SystemWritePrivateProfileString;
+  platform::seams.Profile = platform::SystemProfile;
+  if (fail) platform::seams.Profile.WritePrivateProfileStringA = FailingWrite;
 }
 
 void Sandbox::FailReads(bool fail) {
-  platform::seams.GetPrivateProfileStringA =
-      fail ? FailingRead : platform::SystemGetPrivateProfileString;
+  platform::seams.Profile = fail ? kUnreadable : platform::SystemProfile;
 }
 
 const std::vector<RecordedLaunch>& Sandbox::Launches() { return launches; }
 
-void Sandbox::SetLaunchResult(std::intptr_t result) { launch_result = result; }
+void Sandbox::SetLaunchResult(const platform::LaunchResult& result) { launch_result = result; }
 
 std::string CaseName(const char* description) {
   std::string name;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/shell.h"
 
 struct RecordedLaunch {
   std::string verb;
@@ -37,12 +38,14 @@ class Sandbox : public ::testing::Test {
   void SetExecutableName(const std::string& name) const;
   static void SetExecutablePath(const std::string& path);
   static void SetClock(const platform::LocalTime& moment);
+  // Settings writes fail; reads see the file as it is.
   static void FailWrites(bool fail);
-  // Every settings read finds the file unreadable and gets its default.
+  // The settings file is unreadable to every profile function alike: reads
+  // get their defaults, no section or key is listed, and writes fail.
   static void FailReads(bool fail);
   static const std::vector<RecordedLaunch>& Launches();
-  // What the recorded launches report: above 32 for a start, else a failure.
-  static void SetLaunchResult(std::intptr_t result);
+  // What the recorded launches report; by default, that they started.
+  static void SetLaunchResult(const platform::LaunchResult& result);
 
   std::string folder_;
 };

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-LocalTime SystemClock() {
+LocalTime SystemNow() {
   // The zone is read afresh at every look (tzset() notices a changed
   // /etc/localtime, or TZ), so a laptop that moves to another zone is
   // followed from the next tick, as on Windows.

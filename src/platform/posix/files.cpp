@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/posix/file_looks.h"
+#include "platform/posix/profile_cache.h"
 
 namespace platform {
 

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <string>
 
+#include "text/ascii.h"
+
 namespace platform {
 namespace {
 
@@ -35,12 +37,6 @@ std::string Hex(std::uint64_t value) {
   return text;
 }
 
-std::uint64_t Fnv1a(const std::string& text) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-  return h;
-}
-
 }  // namespace
 
 bool ClaimSettingsFile(const std::string& settings_path) {
@@ -50,7 +46,7 @@ bool ClaimSettingsFile(const std::string& settings_path) {
   if (fd < 0) return true;  // no way to tell: run, as before
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  const std::string name = "velmoran/" + Hex(Fnv1a(path));
+  const std::string name = "velmoran/" + Hex(ascii::Fnv1a(path));
   // An abstract name starts with a NUL byte.
   std::memcpy(address.sun_path + 1, name.data(), name.size());
   const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());

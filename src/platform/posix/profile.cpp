@@ -1,378 +1,36 @@
-// The profile functions on files. A file is read and indexed once and kept
-// while it is unchanged, so a minute's walk costs about one stat() per
-// settings operation. A write builds the new file beside the old one and
-// renames it into place, so a crash or a full disk never leaves half a
-// settings file, and it gives up its change rather than overwrite an edit
-// made while it worked.
+// The profile functions on files: reads answer from the cache's index of
+// the file, and a write sets the value in the file's text and replaces the
+// file whole.
 #include "platform/profile.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <ctime>
 #include <string>
 
-#include "platform/paths.h"
-#include "platform/posix/file_looks.h"
-#include "platform/posix/profile_encoding.h"
-#include "platform/posix/profile_text.h"
+#include "platform/posix/profile_cache.h"
+#include "platform/posix/replace_file.h"
 
 namespace platform {
-namespace {
 
-// A settings file is text that people edit by hand. The longest section
-// list the program can use ends near 6,700 entries, which with every key and
-// a comment each is about 1 MB; 16 MiB leaves room for any real file while
-// keeping a stray multi-gigabyte file from eating memory. A larger file
-// counts as unreadable: reads give their defaults and writes leave it alone.
-constexpr std::size_t kLargestSettingsFile = 16u << 20;
+ProfileOperation::ProfileOperation() { OpenOperation(); }
 
-// A file changed this recently may change again within the same timestamp
-// tick and keep its size, so its stamp cannot vouch for it: it is read
-// afresh at every use until it is older.
-constexpr std::time_t kRacySeconds = 2;
+ProfileOperation::~ProfileOperation() { CloseOperation(); }
 
-enum class State { kMissing, kUnreadable, kRead };
-
-struct CachedFile {
-  std::string path;
-  State state = State::kMissing;
-  struct stat st {};
-  bool racy = true;
-  TextEncoding encoding = TextEncoding::kBytes;
-  std::unique_ptr<const ProfileIndex> index;
-  std::uint64_t read_in = 0;  // the settings operation that read it, if any
-};
-
-// The default settings file and the one it redirects to, with room to spare.
-CachedFile cache[4];
-std::size_t next_slot = 0;
-
-const ProfileIndex& EmptyIndex() {
-  static const ProfileIndex empty{std::string()};
-  return empty;
-}
-
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool SameStamp(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         SameTime(a.st_mtim, b.st_mtim) && SameTime(a.st_ctim, b.st_ctim);
-}
-
-bool IsRacy(const struct stat& st) {
-  const std::time_t now = std::time(nullptr);
-  const std::time_t changed = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
-  return changed > now - kRacySeconds - 1;  // whole seconds round down: one more
-}
-
-// Reads at most the bound; nothing is reserved from a size the file may not
-// deliver.
-bool ReadBounded(int fd, std::string& bytes) {
-  char chunk[65536];
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (bytes.size() + static_cast<std::size_t>(n) > kLargestSettingsFile) return false;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-}
-
-void ReadInto(CachedFile& file) {
-  file.state = State::kUnreadable;
-  file.index.reset();
-  file.racy = true;
-  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT) file.state = State::kMissing;
-    return;
-  }
-  std::string bytes;
-  // The stamp is the one of the file actually read, even if its name has
-  // gone to another file since the look.
-  const bool ok = fstat(fd, &file.st) == 0 && S_ISREG(file.st.st_mode) &&
-                  static_cast<std::uint64_t>(file.st.st_size) <= kLargestSettingsFile &&
-                  ReadBounded(fd, bytes);
-  close(fd);
-  if (!ok) return;
-  file.encoding = DecodeText(bytes);
-  file.index = std::make_unique<const ProfileIndex>(std::move(bytes));
-  file.racy = IsRacy(file.st);
-  file.state = State::kRead;
-}
-
-std::string FolderForFiles(const std::string& path) {
-  const std::string folder = FolderOf(path);
-  return folder.empty() ? "." : folder;
-}
-
-// A writer's temporary file for a target is ".NAME.XXXXXX" beside it: a name
-// only this writer makes, which the sweep of stale ones looks for.
-constexpr std::size_t kTempSuffixLength = 6;
-
-std::string TempPrefix(const std::string& target) { return "." + FileNameOf(target) + "."; }
-
-}  // namespace
-
-// A live writer holds its name for moments only; one untouched for five
-// seconds is a killed writer's.
-void RemoveStaleTempFiles(const std::string& path) {
-  const std::string folder = FolderForFiles(path);
-  const std::string prefix = TempPrefix(path);
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
-  const std::time_t stale = std::time(nullptr) - 5;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.size() != prefix.size() + kTempSuffixLength ||
-        name.compare(0, prefix.size(), prefix) != 0) {
-      continue;
-    }
-    const std::string full = JoinPath(folder, name);
-    struct stat st {};
-    if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < stale) {
-      unlink(full.c_str());
-    }
-  }
-  closedir(dir);
-}
-
-namespace {
-
-CachedFile& Slot(const std::string& path) {
-  for (CachedFile& file : cache) {
-    if (file.path == path) return file;
-  }
-  CachedFile& file = cache[next_slot++ % (sizeof cache / sizeof cache[0])];
-  file = CachedFile{};
-  file.path = path;
-  return file;
-}
-
-void Forget(const std::string& path) {
-  ForgetLook(path);
-  for (CachedFile& file : cache) {
-    if (file.path == path) file = CachedFile{};
-  }
-}
-
-// The file as it is now: from memory when its stamp vouches for it.
-const CachedFile& Load(const std::string& path) {
-  CachedFile& file = Slot(path);
-  struct stat st {};
-  const int error = LookAt(path, &st);
-  if (error != 0) {
-    file.state = error == ENOENT ? State::kMissing : State::kUnreadable;
-    file.index.reset();
-    return file;
-  }
-  if (file.state == State::kRead && SameStamp(st, file.st)) {
-    // One operation reads a file once, however recently it changed.
-    const std::uint64_t operation = CurrentOperation();
-    if (!file.racy || (operation != 0 && file.read_in == operation)) return file;
-  }
-  ReadInto(file);
-  file.read_in = CurrentOperation();
-  return file;
-}
-
-const ProfileIndex& IndexOf(const CachedFile& file) {
-  return file.state == State::kRead ? *file.index : EmptyIndex();
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// A settings path that is a symbolic link stays a link: the file it points
-// to is the one that gets the new content.
-std::string WriteTarget(const std::string& path) {
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) != nullptr) return resolved;
-  // A link to a file that does not exist yet: create the file it names.
-  char target[PATH_MAX];
-  const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
-  if (n <= 0) return path;
-  std::string t(target, static_cast<std::size_t>(n));
-  if (t.front() == '/') return t;
-  return JoinPath(FolderOf(path), t);
-}
-
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-enum class Outcome { kDone, kFailed, kChanged };
-
-// A new file, not yet under the target's name. Where the system has
-// nameless files the content gets a name only once it is whole, so a kill
-// leaves nothing behind; elsewhere it has a temporary name beside the target
-// from the start.
-struct NewFile {
-  int fd = -1;
-  std::string temp;  // "" while the file has no name
-};
-
-std::string TempName(const std::string& target) {
-  static unsigned counter = 0;
-  const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u ^
-                  static_cast<unsigned>(std::time(nullptr)) ^ (++counter * 40503u);
-  std::string suffix;
-  for (std::size_t i = 0; i < kTempSuffixLength; ++i, seed = seed * 1103515245u + 12345u) {
-    suffix += kLetters[(seed >> 16) % 36];
-  }
-  return JoinPath(FolderForFiles(target), TempPrefix(target) + suffix);
-}
-
-NewFile OpenNewFile(const std::string& target) {
-  NewFile file;
-#ifdef O_TMPFILE
-  file.fd = open(FolderForFiles(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (file.fd >= 0) return file;
-#endif
-  for (int attempt = 0; attempt < 16 && file.fd < 0; ++attempt) {
-    file.temp = TempName(target);
-    file.fd = open(file.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (file.fd < 0 && errno != EEXIST) break;
-  }
-  if (file.fd < 0) file.temp.clear();
-  return file;
-}
-
-// Links the nameless file under name; errno tells why when it cannot.
-bool LinkNameless(const NewFile& file, const std::string& name) {
-  const std::string fd_path = "/proc/self/fd/" + std::to_string(file.fd);
-  return linkat(AT_FDCWD, fd_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
-// Gives a whole nameless file its temporary name.
-bool NameNewFile(NewFile& file, const std::string& target) {
-  if (!file.temp.empty()) return true;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    const std::string temp = TempName(target);
-    if (LinkNameless(file, temp)) {
-      file.temp = temp;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
-}
-
-void SyncFolder(const std::string& target) {
-  const int dir = open(FolderForFiles(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
-}
-
-// Rewrites the file where it is: for a file with other hard links, which a
-// rename would part from them, and for a writable file in a folder where no
-// new file can be made. Room for the new length is taken first, so a full
-// disk fails before any old byte is touched.
-Outcome WriteInPlace(const std::string& target, const std::string& bytes,
-                     const struct stat& old) {
-  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return Outcome::kFailed;
-  struct stat now {};
-  Outcome outcome = Outcome::kFailed;
-  if (fstat(fd, &now) != 0) {
-    outcome = Outcome::kFailed;
-  } else if (!SameStamp(now, old)) {
-    outcome = Outcome::kChanged;
-  } else if (bytes.size() <= static_cast<std::size_t>(old.st_size) ||
-             posix_fallocate(fd, 0, static_cast<off_t>(bytes.size())) == 0) {
-    const bool ok = WriteAll(fd, bytes) &&
-                    ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
-    outcome = ok ? Outcome::kDone : Outcome::kFailed;
-  }
-  close(fd);
-  return outcome;
-}
-
-// Puts the whole new file under the target's name, if the target is still
-// what it was when read (old), or still absent (no old).
-Outcome Install(NewFile& file, const std::string& target, const struct stat* old) {
-  if (old == nullptr && file.temp.empty()) {
-    // A nameless new file takes the target's name directly, and only if
-    // nobody made that file meanwhile.
-    if (LinkNameless(file, target)) return Outcome::kDone;
-    return errno == EEXIST ? Outcome::kChanged : Outcome::kFailed;
-  }
-  if (!NameNewFile(file, target)) return Outcome::kFailed;
-  struct stat now {};
-  const int error = stat(target.c_str(), &now) == 0 ? 0 : errno;
-  if (old == nullptr) {
-    if (error != ENOENT) return Outcome::kChanged;
-    if (link(file.temp.c_str(), target.c_str()) == 0) return Outcome::kDone;
-    return errno == EEXIST ? Outcome::kChanged : Outcome::kFailed;
-  }
-  if (error != 0 || !SameStamp(now, *old)) return Outcome::kChanged;
-  if (rename(file.temp.c_str(), target.c_str()) != 0) return Outcome::kFailed;
-  file.temp.clear();
-  return Outcome::kDone;
-}
-
-// Writes the bytes as the new content of target. old is the file as it was
-// read, or null when there was none; whoever changed it since wins, and the
-// caller reads it again.
-Outcome Replace(const std::string& target, const std::string& bytes, const struct stat* old) {
-  if (old != nullptr && old->st_nlink > 1) return WriteInPlace(target, bytes, *old);
-  NewFile file = OpenNewFile(target);
-  if (file.fd < 0) return old != nullptr ? WriteInPlace(target, bytes, *old) : Outcome::kFailed;
-  // Only root can give the file back to its owner; for anyone else this
-  // fails harmlessly and the file becomes theirs, as any editor would leave it.
-  if (old != nullptr && fchown(file.fd, old->st_uid, old->st_gid) != 0) {
-  }
-  const bool whole = fchmod(file.fd, old != nullptr ? (old->st_mode & 07777) : NewFileMode()) == 0 &&
-                     WriteAll(file.fd, bytes) && fsync(file.fd) == 0;
-  const Outcome outcome = whole ? Install(file, target, old) : Outcome::kFailed;
-  close(file.fd);
-  if (!file.temp.empty()) unlink(file.temp.c_str());
-  if (outcome == Outcome::kDone) SyncFolder(target);
-  return outcome;
-}
-
-}  // namespace
-
-std::uint32_t SystemGetPrivateProfileString(const char* section, const char* key,
-                                            const char* default_value, char* buffer,
-                                            std::uint32_t room, const char* file) {
+std::uint32_t SystemGetPrivateProfileStringA(const char* section, const char* key,
+                                             const char* default_value, char* buffer,
+                                             std::uint32_t room, const char* file) {
+  static const ini::ProfileIndex empty{std::string()};
   const bool named = file != nullptr && *file != '\0';
-  const ProfileIndex& index = named ? IndexOf(Load(file)) : EmptyIndex();
-  return ProfileIndexRead(index, section, key, default_value, buffer, room);
+  const ini::ProfileIndex& index = named ? IndexOf(Load(file)) : empty;
+  return ini::ProfileIndexRead(index, section, key, default_value, buffer, room);
 }
 
 bool SystemProfileNameListed(const char* section, const char* name, std::uint32_t room,
                              const char* file) {
   if (name == nullptr || file == nullptr || *file == '\0') return false;
-  return ProfileIndexListed(IndexOf(Load(file)), section, name, room);
+  return ini::ProfileIndexListed(IndexOf(Load(file)), section, name, room);
 }
 
-bool SystemWritePrivateProfileString(const char* section, const char* key, const char* value,
-                                     const char* file) {
+bool SystemWritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                      const char* file) {
   if (section == nullptr || key == nullptr || value == nullptr || file == nullptr ||
       *file == '\0') {
     return false;
@@ -384,14 +42,14 @@ bool SystemWritePrivateProfileString(const char* section, const char* key, const
     ForgetLook(target);
     const CachedFile& now = Load(target);
     // A file we cannot read is not ours to overwrite.
-    if (now.state == State::kUnreadable) return false;
-    const bool existed = now.state == State::kRead;
+    if (now.state == FileState::kUnreadable) return false;
+    const bool existed = now.state == FileState::kRead;
     const std::string& text = IndexOf(now).text;
-    const std::string updated = ProfileTextSet(text, section, key, value);
+    const std::string updated = ini::ProfileTextSet(text, section, key, value);
     if (existed && updated == text) return true;
     const struct stat old = now.st;
     const Outcome outcome =
-        Replace(target, EncodeText(updated, now.encoding), existed ? &old : nullptr);
+        ReplaceFile(target, ini::EncodeText(updated, now.encoding), existed ? &old : nullptr);
     // The copy in memory is stale now: the next use reads what we wrote,
     // under whichever name it asks.
     Forget(target);

@@ -6,7 +6,6 @@
 
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,7 +46,8 @@ std::string Absolute(const char* file) {
   return JoinPath(cwd, file);
 }
 
-std::intptr_t Spawn(const std::string& program, bool search_path,
+// 0 when the program started, else the errno that says why not.
+int Spawn(const std::string& program, bool search_path,
                     const std::vector<std::string>& args, const char* folder) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -85,15 +85,15 @@ std::intptr_t Spawn(const std::string& program, bool search_path,
   }
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? 42 : -rc;
+  return rc;
+}
+
+LaunchResult Said(int error) {
+  if (error == 0) return {true, ""};
+  return {false, std::strerror(error)};
 }
 
 }  // namespace
-
-void ReapChildren() {
-  while (waitpid(-1, nullptr, WNOHANG) > 0) {
-  }
-}
 
 bool CanOpen(const std::string& file) {
   if (IsExecutableFile(Absolute(file.c_str()))) return true;
@@ -110,13 +110,9 @@ bool CanOpen(const std::string& file) {
   return false;
 }
 
-std::string LaunchFailure(std::intptr_t result) {
-  return result < 0 ? std::strerror(static_cast<int>(-result)) : "no file to start";
-}
-
-std::intptr_t SystemShellExecute(void* /*owner*/, const char* /*verb*/, const char* file,
+LaunchResult SystemShellExecuteA(void* /*owner*/, const char* /*verb*/, const char* file,
                                  const char* arguments, const char* folder, int /*show*/) {
-  if (file == nullptr || *file == '\0') return 0;
+  if (file == nullptr || *file == '\0') return {false, "no file to start"};
   // The children of a long walk finish while it goes on; each one reaped
   // before the next start keeps them from piling up against the process
   // limit.
@@ -127,9 +123,9 @@ std::intptr_t SystemShellExecute(void* /*owner*/, const char* /*verb*/, const ch
     if (arguments != nullptr) {
       for (std::string& word : SplitWords(arguments)) args.push_back(std::move(word));
     }
-    return Spawn(path, false, args, folder);
+    return Said(Spawn(path, false, args, folder));
   }
-  return Spawn(kOpener, true, {kOpener, path}, folder);
+  return Said(Spawn(kOpener, true, {kOpener, path}, folder));
 }
 
 std::uint32_t GetShortPathNameA(const char* long_path, char* room, std::uint32_t room_size) {

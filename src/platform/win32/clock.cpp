@@ -4,7 +4,7 @@
 
 namespace platform {
 
-LocalTime SystemClock() {
+LocalTime SystemNow() {
   SYSTEMTIME st;
   GetLocalTime(&st);
   LocalTime t;

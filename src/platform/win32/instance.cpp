@@ -8,17 +8,16 @@
 #include <cstdint>
 #include <string>
 
+#include "text/ascii.h"
+
 namespace platform {
 
 bool ClaimSettingsFile(const std::string& settings_path) {
   char full[MAX_PATH * 4];
   const DWORD n = GetFullPathNameA(settings_path.c_str(), sizeof full, full, nullptr);
   std::string path = n > 0 && n < sizeof full ? std::string(full, n) : settings_path;
-  std::uint64_t h = 14695981039346656037ull;
-  for (char c : path) {
-    const char folded = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c == '/' ? '\\' : c;
-    h = (h ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
-  }
+  const std::uint64_t h =
+      ascii::Fnv1a(path, [](char c) { return c == '/' ? '\\' : ascii::ToUpper(c); });
   char name[64];
   wsprintfA(name, "Local\\velmoran-%08lx%08lx", static_cast<unsigned long>(h >> 32),
             static_cast<unsigned long>(h & 0xFFFFFFFFu));

@@ -10,9 +10,9 @@
 
 namespace platform {
 
-std::uint32_t SystemGetPrivateProfileString(const char* section, const char* key,
-                                            const char* default_value, char* buffer,
-                                            std::uint32_t room, const char* file) {
+std::uint32_t SystemGetPrivateProfileStringA(const char* section, const char* key,
+                                             const char* default_value, char* buffer,
+                                             std::uint32_t room, const char* file) {
   return ::GetPrivateProfileStringA(section, key, default_value, buffer, room, file);
 }
 
@@ -81,8 +81,8 @@ void RemoveStaleTempFiles(const std::string& settings_path) {
 // (CopyFileA keeps them). ReplaceFileA would also carry the file's security
 // over, but it renames in more than one step, and a kill between them
 // leaves no settings file at all (seen under Wine).
-bool SystemWritePrivateProfileString(const char* section, const char* key, const char* value,
-                                     const char* file) {
+bool SystemWritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                      const char* file) {
   if (section == nullptr || key == nullptr || value == nullptr || file == nullptr) return false;
   const DWORD attributes = GetFileAttributesA(file);
   // A first write has nothing to lose.

@@ -9,17 +9,15 @@
 
 namespace platform {
 
-std::intptr_t SystemShellExecute(void* owner, const char* verb, const char* file,
-                                 const char* arguments, const char* folder, int show) {
-  HINSTANCE result = ::ShellExecuteA(static_cast<HWND>(owner), verb, file, arguments, folder, show);
-  return reinterpret_cast<std::intptr_t>(result);
-}
-
 bool CanOpen(const std::string& file) {
   char program[MAX_PATH];
   return reinterpret_cast<std::intptr_t>(FindExecutableA(file.c_str(), nullptr, program)) > 32;
 }
 
+namespace {
+
+// ShellExecuteA's result: above 32 means started; anything else is one of
+// these reasons.
 std::string LaunchFailure(std::intptr_t result) {
   switch (result) {
     case 0:
@@ -48,6 +46,16 @@ std::string LaunchFailure(std::intptr_t result) {
     default:
       return "error " + std::to_string(result);
   }
+}
+
+}  // namespace
+
+LaunchResult SystemShellExecuteA(void* owner, const char* verb, const char* file,
+                                 const char* arguments, const char* folder, int show) {
+  const auto result = reinterpret_cast<std::intptr_t>(
+      ::ShellExecuteA(static_cast<HWND>(owner), verb, file, arguments, folder, show));
+  if (result > 32) return {true, ""};
+  return {false, LaunchFailure(result)};
 }
 
 std::uint32_t GetShortPathNameA(const char* long_path, char* room, std::uint32_t room_size) {

@@ -10,62 +10,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/posix/profile_text.h"
 #include "platform/profile.h"
 #include "platform/posix/file_size_limit.h"
 #include "support/sandbox.h"
 
 namespace {
-
-struct SetCase {
-  const char* name;
-  const char* before;
-  const char* section;
-  const char* key;
-  const char* value;
-  const char* after;
-};
-
-const SetCase kSetCases[] = {
-    {"new file", "", "s", "k", "v", "[s]\nk=v\n"},
-    {"replace keeps the rest", "; note\n[s]\n  k = old ; c\nj=1\n", "s", "K", "new",
-     "; note\n[s]\n  k = new\nj=1\n"},
-    {"replace an empty value", "[s]\nk=\nj=1\n", "s", "k", "v", "[s]\nk=v\nj=1\n"},
-    {"new key after the last key", "[s]\na=1\n\n; end of s\n[t]\nb=2\n", "s", "c", "3",
-     "[s]\na=1\nc=3\n\n; end of s\n[t]\nb=2\n"},
-    {"new key in an empty section", "[s]\n[t]\n", "s", "k", "v", "[s]\nk=v\n[t]\n"},
-    {"new section at the end", "[s]\na=1\n", "t", "k", "v", "[s]\na=1\n[t]\nk=v\n"},
-    {"last line without line end", "[s]\na=1", "s", "k", "v", "[s]\na=1\nk=v\n"},
-    {"CR LF file keeps CR LF", "[s]\r\na=1\r\n", "t", "k", "v", "[s]\r\na=1\r\n[t]\r\nk=v\r\n"},
-    {"CR file keeps CR", "[s]\ra=1\r", "s", "k", "v", "[s]\ra=1\rk=v\r"},
-    {"first of duplicate sections", "[s]\na=1\n[s]\nk=2\n", "s", "k", "v",
-     "[s]\na=1\nk=v\n[s]\nk=2\n"},
-    {"first of duplicate keys", "[s]\nk=1\nk=2\n", "s", "k", "v", "[s]\nk=v\nk=2\n"},
-    {"a line without equals gets one", "[s]\na=1\n  k \nb=2\n", "s", "k", "v",
-     "[s]\na=1\n  k =v\nb=2\n"},
-    {"bytes pass through", "[s]\nk=\xe9t\xe9\n", "s", "k", "\xfc\x80", "[s]\nk=\xfc\x80\n"},
-};
-
-void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
-
-class ProfileSet : public ::testing::TestWithParam<SetCase> {};
-
-TEST_P(ProfileSet, ChangesOneLineOnly) {
-  const SetCase& c = GetParam();
-  EXPECT_EQ(platform::ProfileTextSet(c.before, c.section, c.key, c.value), c.after);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ProfileSet, ::testing::ValuesIn(kSetCases),
-                         [](const ::testing::TestParamInfo<SetCase>& info) {
-                           return CaseName(info.param.name);
-                         });
-
-TEST(ProfileText, CarriageReturnLinesAndComments) {
-  char room[255];
-  const std::string text = "[s]\r;k=no\rk=yes\r";
-  EXPECT_EQ(platform::ProfileTextRead(text, "s", "k", "", room, sizeof room), 3u);
-  EXPECT_STREQ(room, "yes");
-}
 
 class ProfileFile : public Sandbox {
  protected:

@@ -44,10 +44,10 @@ class Spawn : public Sandbox {
 
 TEST_F(Spawn, StartsTheProgramWithLiteralWordsInItsFolder) {
   std::filesystem::create_directory(Path("elsewhere"));
-  const std::intptr_t rc =
-      platform::SystemShellExecute(nullptr, "Open", Path("record.sh").c_str(),
-                                   "one 'two words' $HOME;id `id` *", Path("elsewhere").c_str(), 6);
-  EXPECT_GT(rc, 32);
+  const platform::LaunchResult rc =
+      platform::SystemShellExecuteA(nullptr, "Open", Path("record.sh").c_str(),
+                                    "one 'two words' $HOME;id `id` *", Path("elsewhere").c_str(), 6);
+  EXPECT_TRUE(rc.started) << rc.why;
   const std::string expected =
       "arg:one\narg:two words\narg:$HOME;id\narg:`id`\narg:*\ncwd:" + Path("elsewhere") + "\nsid:";
   const std::string record = Record();
@@ -60,7 +60,7 @@ TEST_F(Spawn, ARelativeNameIsFoundInOurFolderNotTheChilds) {
   std::filesystem::create_directory(Path("sub"));
   const std::string saved = std::filesystem::current_path().string();
   std::filesystem::current_path(folder_);
-  platform::SystemShellExecute(nullptr, "Open", "record.sh", nullptr, Path("sub").c_str(), 6);
+  platform::SystemShellExecuteA(nullptr, "Open", "record.sh", nullptr, Path("sub").c_str(), 6);
   std::filesystem::current_path(saved);
   const std::string expected = "cwd:" + Path("sub") + "\n";
   EXPECT_EQ(Record().substr(0, expected.size()), expected);
@@ -72,9 +72,9 @@ TEST_F(Spawn, AnExecutableScriptWithoutAHashBangLineRunsInTheShell) {
         "for a in \"$@\"; do echo \"arg:$a\"; done > \"$out.tmp\"\n"
         "mv \"$out.tmp\" \"$out\"\n");
   chmod(Path("plain.sh").c_str(), 0755);
-  const std::intptr_t rc = platform::SystemShellExecute(nullptr, "Open", Path("plain.sh").c_str(),
-                                                        "'two words' $HOME", nullptr, 6);
-  EXPECT_GT(rc, 32);
+  const platform::LaunchResult rc = platform::SystemShellExecuteA(
+      nullptr, "Open", Path("plain.sh").c_str(), "'two words' $HOME", nullptr, 6);
+  EXPECT_TRUE(rc.started) << rc.why;
   EXPECT_EQ(Record(), "arg:two words\narg:$HOME\n");
 }
 
@@ -84,11 +84,11 @@ TEST_F(Spawn, AFailureSaysWhy) {
   const char* saved = std::getenv("PATH");
   const std::string path = saved != nullptr ? saved : "";
   setenv("PATH", folder_.c_str(), 1);
-  const std::intptr_t rc =
-      platform::SystemShellExecute(nullptr, "Open", Path("notes.txt").c_str(), nullptr, nullptr, 6);
+  const platform::LaunchResult rc = platform::SystemShellExecuteA(
+      nullptr, "Open", Path("notes.txt").c_str(), nullptr, nullptr, 6);
   setenv("PATH", path.c_str(), 1);
-  EXPECT_LE(rc, 32);
-  EXPECT_EQ(platform::LaunchFailure(rc), std::strerror(ENOENT));
+  EXPECT_FALSE(rc.started);
+  EXPECT_EQ(rc.why, std::strerror(ENOENT));
 }
 
 }  // namespace

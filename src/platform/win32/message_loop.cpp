@@ -1,7 +1,7 @@
 // frmVelmoran: a real top-level window, never shown, whose timer and close
 // messages reach the program through the ordinary message loop, one at a
 // time.
-#include "platform/runtime.h"
+#include "platform/message_loop.h"
 
 // windows.h comes first: the other headers build on it.
 #include <windows.h>

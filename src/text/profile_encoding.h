@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace ini {
 
 enum class TextEncoding { kBytes, kUtf8Mark, kUtf16Le, kUtf16Be };
 
@@ -17,4 +17,4 @@ TextEncoding DecodeText(std::string& bytes);
 // The file's bytes for the text, in the encoding the file had, mark and all.
 std::string EncodeText(std::string_view text, TextEncoding encoding);
 
-}  // namespace platform
+}  // namespace ini

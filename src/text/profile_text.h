@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace platform {
+namespace ini {
 
 // Names are matched without regard to letter case (A to Z).
 struct FoldedHash {
@@ -67,4 +67,4 @@ std::uint32_t ProfileTextRead(std::string_view text, const char* section, const 
 std::string ProfileTextSet(std::string_view text, std::string_view section, std::string_view key,
                            std::string_view value);
 
-}  // namespace platform
+}  // namespace ini

@@ -1,6 +1,6 @@
-// Built as velmoran's executables are, without exceptions: commits the
-// error its argument names, one that would otherwise throw, so the test
-// sees how the process ends. With no argument it does nothing and exits 0.
+// Built as velmoran's executables are: commits the error its argument
+// names, one the C++ runtime gives up on, so the test sees how the process
+// ends. With no argument it does nothing and exits 0.
 #include <cstdint>
 #include <cstring>
 #include <string>

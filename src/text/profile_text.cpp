@@ -1,10 +1,12 @@
-#include "platform/posix/profile_text.h"
+#include "text/profile_text.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-namespace platform {
+#include "text/ascii.h"
+
+namespace ini {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
@@ -15,12 +17,7 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Fold(x) == Fold(y); });
-}
+bool SameName(std::string_view a, std::string_view b) { return ascii::EqualFolded(a, b); }
 
 // kText is any other line with content; KeyOf tells whether it is a key.
 enum class Kind { kOther, kSection, kText };
@@ -147,9 +144,7 @@ std::string_view LineEndOf(std::string_view text) {
 }  // namespace
 
 std::size_t FoldedHash::operator()(std::string_view name) const noexcept {
-  std::size_t h = 14695981039346656037ull;
-  for (char c : name) h = (h ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
-  return h;
+  return static_cast<std::size_t>(ascii::Fnv1a(name, ascii::ToLower));
 }
 
 bool FoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept {
@@ -295,4 +290,4 @@ std::string ProfileTextSet(std::string_view text, std::string_view section, std:
   return out;
 }
 
-}  // namespace platform
+}  // namespace ini

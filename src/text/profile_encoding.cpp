@@ -1,8 +1,8 @@
-#include "platform/posix/profile_encoding.h"
+#include "text/profile_encoding.h"
 
 #include <cstdint>
 
-namespace platform {
+namespace ini {
 namespace {
 
 const char kUtf8Mark[] = "\xEF\xBB\xBF";
@@ -121,4 +121,4 @@ std::string EncodeText(std::string_view text, TextEncoding encoding) {
   return std::string(text);
 }
 
-}  // namespace platform
+}  // namespace ini

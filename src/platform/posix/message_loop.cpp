@@ -2,7 +2,7 @@
 // sleeps until Timer1 is due or a signal arrives. Signal handlers only write
 // the signal's number into a pipe; the loop does the work, so a tick and the
 // close request are never handled at the same time.
-#include "platform/runtime.h"
+#include "platform/message_loop.h"
 
 #include "platform/posix/children.h"
 

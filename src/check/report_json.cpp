@@ -1,0 +1,42 @@
+#include <cstdio>
+
+#include "check/json.h"
+#include "check/report.h"
+#include "settings/text.h"
+
+std::string ReportJson(const Report& r) {
+  std::string out = "{\"settings_file\":" + JsonString(r.settings_path) +
+                    ",\"default_settings_file\":" + JsonString(r.default_path) +
+                    ",\"readable\":" + (r.readable ? "true" : "false");
+  char period[32];
+  std::snprintf(period, sizeof period, "%g", r.interval_seconds);
+  out += ",\"check_period_seconds\":" + std::string(period) +
+         ",\"log\":" + (r.log.empty() ? std::string("null") : JsonString(r.log)) + ",\"entries\":[";
+  for (std::size_t i = 0; i < r.entries.size(); ++i) {
+    const EntryReport& e = r.entries[i];
+    out += std::string(i ? "," : "") + "{\"section\":" + JsonString(e.section);
+    for (const TimeField& field : kTimeFields) {
+      out += ",\"" + LowerCase(field.key) + "\":" + JsonString(e.fields.lists.*field.text);
+    }
+    out += ",\"program\":" + JsonString(e.fields.program);
+    out += ",\"file\":" + JsonString(e.file) + ",\"arguments\":" + JsonString(e.arguments) +
+           ",\"file_state\":" + JsonString(e.file_state) + ",\"next\":[";
+    for (std::size_t t = 0; t < e.next.size(); ++t)
+      out += std::string(t ? "," : "") + JsonString(MinuteText(e.next[t]));
+    out += "]";
+    if (r.at)
+      out += ",\"starts_at\":" + std::string(e.refusal.empty() ? "true" : "false") +
+             ",\"refused_by\":" + (e.refusal.empty() ? std::string("null") : JsonString(e.refusal));
+    out += "}";
+  }
+  out += "],\"walk_stops_at\":" + JsonString(r.walk_stops_at) + ",\"never_read\":[";
+  for (std::size_t i = 0; i < r.never_read.size(); ++i)
+    out += std::string(i ? "," : "") + JsonString(r.never_read[i]);
+  out += "],\"warnings\":[";
+  for (std::size_t i = 0; i < r.warnings.size(); ++i) {
+    const Warning& w = r.warnings[i];
+    out += std::string(i ? "," : "") + "{\"where\":" + JsonString(w.where) +
+           ",\"problem\":" + JsonString(w.problem) + ",\"fix\":" + JsonString(w.fix) + "}";
+  }
+  return out + "]}\n";
+}

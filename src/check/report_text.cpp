@@ -1,0 +1,75 @@
+#include <cstdio>
+
+#include "check/report.h"
+#include "launcher/matching.h"
+#include "settings/schema.h"
+
+std::string MinuteText(const platform::LocalTime& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d %s", t.year, t.month, t.day, t.hour,
+                t.minute, WeekdayToName(t.weekday).c_str());
+  return text;
+}
+
+std::string ReportText(const Report& r) {
+  std::string out = "Settings file: " + r.settings_path + "\n";
+  if (r.settings_path != r.default_path)
+    out += "  (redirected by IniFile in " + r.default_path + ")\n";
+  if (!r.readable) return out + "  cannot be read: there is no such file\n";
+  char period[64];
+  std::snprintf(period, sizeof period, "%g seconds", r.interval_seconds);
+  out += "CheckPeriod: " + std::string(period) +
+         (r.check_period.empty() ? " (written at the first start)"
+                                 : " (written: " + r.check_period + ")") +
+         "\n";
+  out += "Log: " + (r.log.empty() ? std::string("no log") : r.log) + "\n\n";
+  for (const EntryReport& e : r.entries) {
+    out += "[" + e.section + "]\n";
+    for (const TimeField& field : kTimeFields) {
+      const std::string& value = e.fields.lists.*field.text;
+      if (!value.empty()) out += "  " + std::string(field.key) + "=" + value + "\n";
+    }
+    if (e.file_state.empty()) {
+      out += "  Program is blank: never starts\n";
+    } else {
+      out += "  starts " + e.file + " (" + e.file_state + ")" +
+             (e.arguments.empty() ? std::string(" with no arguments")
+                                  : " with arguments " + e.arguments) +
+             "\n";
+    }
+    if (r.at) {
+      out += e.refusal.empty()
+                 ? "  starts at " + MinuteText(*r.at) + "\n"
+                 : "  not at " + MinuteText(*r.at) + ": " +
+                       (e.refusal == kEntryProgramKey ? std::string("no file to start")
+                                                      : e.refusal + " refuses it") +
+                       "\n";
+    }
+    if (e.next.empty()) {
+      out += "  next starts: never\n";
+    } else {
+      out += "  next starts:";
+      for (const platform::LocalTime& t : e.next) out += " " + MinuteText(t) + ";";
+      out.back() = '\n';
+    }
+  }
+  out += "\nThe walk stops at [" + r.walk_stops_at + "], which is missing.";
+  if (!r.never_read.empty()) {
+    out += " Never read:";
+    for (const std::string& n : r.never_read) out += " [" + n + "]";
+  }
+  out += "\n";
+  if (r.at) {
+    out += "\nAt " + MinuteText(*r.at) + ":";
+    bool any = false;
+    for (const EntryReport& e : r.entries) {
+      if (e.refusal.empty()) out += " [" + e.section + "]", any = true;
+    }
+    out += any ? " would start\n" : " nothing would start\n";
+  }
+  out += r.warnings.empty() ? "\nNo warnings.\n"
+                            : "\n" + std::to_string(r.warnings.size()) + " warnings:\n";
+  for (const Warning& w : r.warnings)
+    out += "  " + w.where + ": " + w.problem + "\n      fix: " + w.fix + "\n";
+  return out;
+}

@@ -1,0 +1,157 @@
+#include "platform/posix/profile_cache.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+#include "platform/posix/replace_file.h"
+
+namespace platform {
+namespace {
+
+// A file changed this recently may change again within the same timestamp
+// tick and keep its size, so its stamp cannot vouch for it: it is read
+// afresh at every use until it is older.
+constexpr std::time_t kRacySeconds = 2;
+
+// The default settings file, the one it redirects to, and the files an
+// operation tests for existence (velmoran-check tests every entry's program
+// within one operation), with room to spare.
+CachedFile cache[8];
+int open_operations = 0;
+std::uint64_t operation = 0;
+std::uint64_t uses = 0;
+
+std::uint64_t CurrentOperation() { return open_operations > 0 ? operation : 0; }
+
+const ini::ProfileIndex& EmptyIndex() {
+  static const ini::ProfileIndex empty{std::string()};
+  return empty;
+}
+
+bool IsRacy(const struct stat& st) {
+  const std::time_t now = std::time(nullptr);
+  const std::time_t changed = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
+  return changed > now - kRacySeconds - 1;  // whole seconds round down: one more
+}
+
+// A path's slot. A new path takes the slot used longest ago, but never one
+// that holds an index while another does not: existence tests must not push
+// the settings files out.
+CachedFile& Slot(const std::string& path) {
+  CachedFile* victim = nullptr;
+  for (CachedFile& file : cache) {
+    if (file.path == path) {
+      file.used = ++uses;
+      return file;
+    }
+    const auto rank = [](const CachedFile& f) {
+      return std::make_pair(f.index != nullptr, f.used);
+    };
+    if (victim == nullptr || rank(file) < rank(*victim)) victim = &file;
+  }
+  *victim = CachedFile{};
+  victim->path = path;
+  victim->used = ++uses;
+  return *victim;
+}
+
+// Reads at most the bound; nothing is reserved from a size the file may not
+// deliver.
+bool ReadBounded(int fd, std::string& bytes) {
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (bytes.size() + static_cast<std::size_t>(n) > kLargestSettingsFile) return false;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+void ReadInto(CachedFile& file) {
+  file.state = FileState::kUnreadable;
+  file.index.reset();
+  file.racy = true;
+  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) file.state = FileState::kMissing;
+    return;
+  }
+  std::string bytes;
+  // The stamp is the one of the file actually read, even if its name has
+  // gone to another file since the look.
+  const bool ok = fstat(fd, &file.st) == 0 && S_ISREG(file.st.st_mode) &&
+                  static_cast<std::uint64_t>(file.st.st_size) <= kLargestSettingsFile &&
+                  ReadBounded(fd, bytes);
+  close(fd);
+  if (!ok) return;
+  file.encoding = ini::DecodeText(bytes);
+  file.index = std::make_unique<const ini::ProfileIndex>(std::move(bytes));
+  file.racy = IsRacy(file.st);
+  file.state = FileState::kRead;
+}
+
+}  // namespace
+
+void OpenOperation() {
+  if (open_operations++ == 0) ++operation;
+}
+
+void CloseOperation() { --open_operations; }
+
+int LookAt(const std::string& path, struct stat* st) {
+  if (open_operations == 0) return stat(path.c_str(), st) == 0 ? 0 : errno;
+  CachedFile& file = Slot(path);
+  if (file.looked_in != operation) {
+    file.look_error = stat(path.c_str(), &file.look) == 0 ? 0 : errno;
+    file.looked_in = operation;
+  }
+  *st = file.look;
+  return file.look_error;
+}
+
+const CachedFile& Load(const std::string& path) {
+  struct stat st {};
+  const int error = LookAt(path, &st);
+  CachedFile& file = Slot(path);
+  if (error != 0) {
+    file.state = error == ENOENT ? FileState::kMissing : FileState::kUnreadable;
+    file.index.reset();
+    return file;
+  }
+  if (file.state == FileState::kRead && SameStamp(st, file.st)) {
+    // One operation reads a file once, however recently it changed.
+    if (!file.racy || (CurrentOperation() != 0 && file.read_in == operation)) return file;
+  }
+  ReadInto(file);
+  file.read_in = CurrentOperation();
+  return file;
+}
+
+const ini::ProfileIndex& IndexOf(const CachedFile& file) {
+  return file.state == FileState::kRead ? *file.index : EmptyIndex();
+}
+
+void ForgetLook(const std::string& path) {
+  for (CachedFile& file : cache) {
+    if (file.path == path) file.looked_in = 0;
+  }
+}
+
+void Forget(const std::string& path) {
+  for (CachedFile& file : cache) {
+    if (file.path == path) {
+      const std::uint64_t used = file.used;
+      file = CachedFile{};
+      file.path = path;
+      file.used = used;
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+// The settings file's rules, in one place: the keys, CheckPeriod's default
+// and bounds, the room a value is read into, the start entries and their six
+// time fields. velmoran and velmoran-check both read them from here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "settings/ini.h"
+
+// The own section's keys.
+constexpr char kOwnProgramKey[] = "Program";  // velmoran's own path, for its log lines
+constexpr char kIniFileKey[] = "IniFile";
+constexpr char kLogFileKey[] = "LogFile";
+constexpr char kCheckPeriodKey[] = "CheckPeriod";
+
+// An entry's key for what it starts. It shares its name with the own
+// section's, but not its meaning.
+constexpr char kEntryProgramKey[] = "Program";
+
+// Seconds between looks at the clock.
+constexpr int kCheckPeriodDefault = 35;
+constexpr int kCheckPeriodLowest = 1;
+constexpr int kCheckPeriodHighest = 59;
+
+// A value is read into this room, so it is cut to one character less.
+// Paths are read whole instead (IniReadPath).
+constexpr std::uint32_t kValueRoom = 255;
+constexpr std::uint32_t kLongestValue = kValueRoom - 1;
+
+// The walk never goes past this entry number, whatever the file holds.
+constexpr int kLastEntryNumber = 32767;
+
+// The six texts an entry's time fields are matched against, one per field:
+// the present moment's (ClockFields proper), or an entry's lists in the same
+// shape.
+struct ClockFields {
+  std::string year;
+  std::string month;
+  std::string date;
+  std::string day;
+  std::string hour;
+  std::string minute;
+};
+
+// What a field's items are: a year, a month's or a weekday's English name,
+// or a number from lowest to highest.
+enum class FieldItems { kYear, kMonthName, kWeekdayName, kNumber };
+
+// The six time fields in the order the walk tests them: the key in the
+// settings file, the text of the moment its list is matched against, and
+// what its items may be (names are numbered from lowest to highest too).
+struct TimeField {
+  const char* key;
+  std::string ClockFields::*text;
+  FieldItems items;
+  int lowest;
+  int highest;
+};
+extern const TimeField kTimeFields[6];
+
+// Calls visit(section) for the entries "1", "2", ... of the settings file
+// at path ("" for the file in effect) in order, and stops at the first
+// number without a section. Returns that number.
+template <typename Visit>
+int ForEachEntry(const std::string& path, Visit visit) {
+  int n = 1;
+  for (; n <= kLastEntryNumber; ++n) {
+    const std::string section = std::to_string(n);
+    if (!IniSectionExists(section, path)) break;
+    visit(section);
+  }
+  return n;
+}
