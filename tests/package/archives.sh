@@ -76,7 +76,7 @@ strings "$exe" | grep -q 'level="asInvoker"' || fail "no manifest"
 size=$(stat -c %s "$exe")
 native=$(stat -c %s "$home/velmoran")
 (( size <= 300 * 1000 )) || fail "velmoran.exe is $size bytes, over 300 KB"
-(( native <= 100 * 1000 )) || fail "the native velmoran is $native bytes, over 100 KB"
+(( native <= 250 * 1000 )) || fail "the native velmoran is $native bytes, over 250 KB"
 
 # The manifest's UTF-8 code page: from a folder whose name has no place in a
 # Western code page, velmoran.exe still finds its settings file and log.

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/shell.h"
+
+namespace platform {
+struct LaunchResult;
+}  // namespace platform
 
 struct RecordedLaunch {
   std::string verb;
