@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/check_period.h"
+#include "app/refusals.h"
 #include "log/log.h"
 #include "platform/message_loop.h"
 #include "settings/ini.h"
@@ -21,4 +22,5 @@ void Main() {
   }
   platform::SetTimer1Interval(TimerInterval(ValueNumber(IniRead(own, kCheckPeriodKey))));
   LogLine("Started " + IniReadPath(own, kOwnProgramKey));
+  ReportRefusals();
 }

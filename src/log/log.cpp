@@ -9,7 +9,10 @@
 void LogLine(const std::string& message) {
   // Read afresh for every line, so the log can be moved or turned off while
   // the program runs.
-  const std::string path = TrimSpaces(IniReadPath(OwnSectionName(), kLogFileKey));
+  LogLineTo(TrimSpaces(IniReadPath(OwnSectionName(), kLogFileKey)), message);
+}
+
+void LogLineTo(const std::string& path, const std::string& message) {
   if (path.empty()) return;
   platform::AppendToFile(
       path, platform::FormatDateTime(platform::Now()) + " " + message + platform::kLineEnd);

@@ -5,3 +5,7 @@
 #include <string>
 
 void LogLine(const std::string& message);
+
+// The same line into the log at path, whatever the settings say; "" for
+// none.
+void LogLineTo(const std::string& path, const std::string& message);

@@ -17,6 +17,8 @@ bool FolderExists(const std::string& name);
 bool SameFile(const std::string& a, const std::string& b);
 
 // Appends the bytes to the file in one write, creating the file if needed.
+// On POSIX systems a file another account owns, or a link another account
+// owns, is left alone, and standard error says so once.
 // The bytes land whole or not at all: a short write is cut back off.
 // Failures are swallowed: the caller has nowhere to report them.
 void AppendToFile(const std::string& path, const std::string& bytes);

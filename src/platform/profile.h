@@ -29,6 +29,16 @@ bool SystemWritePrivateProfileStringA(const char* section, const char* key, cons
 bool SystemProfileNameListed(const char* section, const char* name, std::uint32_t room,
                              const char* file);
 
+// Why velmoran must not use the settings file, in a few words: it cannot
+// be read, it is too large, or (on POSIX systems) someone other than the
+// user could have written it. "" when it may, or when there is no such file
+// yet. The profile functions treat a refused file as one they cannot read.
+std::string SystemProfileFileRefusal(const char* file);
+
+inline std::string ProfileFileRefusal(const std::string& file) {
+  return seams.Profile.ProfileFileRefusal(file.c_str());
+}
+
 inline std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
                                               const char* default_value, char* buffer,
                                               std::uint32_t room, const char* file) {

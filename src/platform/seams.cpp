@@ -8,7 +8,8 @@
 namespace platform {
 
 const ProfileFunctions SystemProfile = {SystemGetPrivateProfileStringA, SystemProfileNameListed,
-                                        SystemWritePrivateProfileStringA};
+                                        SystemWritePrivateProfileStringA,
+                                        SystemProfileFileRefusal};
 
 namespace {
 

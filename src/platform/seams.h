@@ -16,8 +16,8 @@ namespace platform {
 struct LocalTime;
 struct LaunchResult;
 
-// The profile functions see one file the same way, so a test swaps all
-// three together: a file that one of them cannot read, none of them can.
+// The profile functions see one file the same way, so a test swaps them
+// all together: a file that one of them cannot read, none of them can.
 struct ProfileFunctions {
   std::uint32_t (*GetPrivateProfileStringA)(const char* section, const char* key,
                                             const char* default_value, char* buffer,
@@ -26,6 +26,7 @@ struct ProfileFunctions {
                             const char* file);
   bool (*WritePrivateProfileStringA)(const char* section, const char* key, const char* value,
                                      const char* file);
+  std::string (*ProfileFileRefusal)(const char* file);
 };
 
 struct Seams {

@@ -73,8 +73,8 @@ std::string DefaultSettingsPathOf(const std::string& executable) {
 }
 
 std::string DefaultLogPathOf(const std::string& executable) {
-  return platform::FolderOf(executable) + platform::kPathSeparator +
-         OwnFilesOf(executable).own + ".log";
+  return platform::FolderOf(executable) + platform::kPathSeparator + OwnFilesOf(executable).own +
+         ".log";
 }
 
 std::string IniPath() { return IniPathOf(platform::ExecutablePath()); }
@@ -102,6 +102,11 @@ std::string IniReadPath(const std::string& section, const std::string& key,
 
 void IniWrite(const std::string& section, const std::string& key, const std::string& value,
               const std::string& path) {
+  // A line end would end the value early and start a line of its own: a
+  // folder named "x\n[1]\nProgram=..." must not become an entry.
+  for (const std::string* text : {&section, &key, &value}) {
+    if (text->find_first_of("\r\n") != std::string::npos) return;
+  }
   const platform::ProfileOperation operation;
   const std::string file = InEffect(path);
   // A value already there is not written again, so an ordinary start leaves
@@ -139,8 +144,9 @@ namespace {
 std::vector<std::string> ReadNames(const char* section, const std::string& path) {
   const platform::ProfileOperation operation;
   std::vector<char> list(kListRoom);
-  const std::uint32_t n = platform::GetPrivateProfileStringA(
-      section, section != nullptr ? nullptr : "", "", list.data(), kListRoom, InEffect(path).c_str());
+  const std::uint32_t n =
+      platform::GetPrivateProfileStringA(section, section != nullptr ? nullptr : "", "",
+                                         list.data(), kListRoom, InEffect(path).c_str());
   std::vector<std::string> names;
   for (std::uint32_t at = 0; at < n;) {
     names.emplace_back(list.data() + at);

@@ -33,6 +33,7 @@ std::string IniRead(const std::string& section, const std::string& key,
 // The same for a value that is a path: read whole, however long.
 std::string IniReadPath(const std::string& section, const std::string& key,
                         const std::string& path = "");
+// Writes nothing when section, key or value holds a line end.
 void IniWrite(const std::string& section, const std::string& key, const std::string& value,
               const std::string& path = "");
 void IniWriteIfEmpty(const std::string& section, const std::string& key,

@@ -7,7 +7,8 @@ source "$(dirname "$0")/lib.sh"
 cp "$1" "$dir/velmoran"
 printf '[velmoran]\nCheckPeriod=5\n' > "$dir/velmoran.ini"
 : > "$dir/velmoran.log"
-chmod 666 "$dir/velmoran.ini" "$dir/velmoran.log"
+# The files are the running user's own, as velmoran requires of them.
+[[ $(id -u) -eq 0 ]] && chown nobody:nogroup "$dir/velmoran.ini" "$dir/velmoran.log"
 chmod 555 "$dir"
 inode=$(stat -c %i "$dir/velmoran.ini")
 cd /

@@ -15,8 +15,9 @@ chmod 755 "$dir/record.sh"
   for (( n = 1; n <= 1000; n++ )); do printf '[%d]\nProgram=%s %d\n' "$n" "$dir/record.sh" "$n"; done
 } > "$dir/velmoran.ini"
 touch "$record"
-chmod 666 "$dir/velmoran.ini" "$record"
-chmod 777 "$dir"
+chmod 666 "$record"
+# The settings are the running user's own, as velmoran requires.
+[[ $(id -u) -eq 0 ]] && chown nobody:nogroup "$dir" "$dir/velmoran.ini"
 
 cd /
 # The process limit binds only a user without privileges.

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <random>
 
+#include "app/refusals.h"
 #include "launcher/check_entries.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -41,9 +42,12 @@ std::uint32_t FailingRead(const char*, const char* key, const char* default_valu
 
 bool NothingListed(const char*, const char*, std::uint32_t, const char*) { return false; }
 
+std::string Unreadable(const char*) { return "Permission denied"; }
+
 // A file no one can read: every profile function finds nothing in it, and
 // a write leaves it alone, as for a file that cannot be opened.
-const platform::ProfileFunctions kUnreadable = {FailingRead, NothingListed, FailingWrite};
+const platform::ProfileFunctions kUnreadable = {FailingRead, NothingListed, FailingWrite,
+                                               Unreadable};
 
 platform::LaunchResult RecordLaunch(void*, const char* verb, const char* file, const char* arguments,
                            const char* folder, int show) {
@@ -66,6 +70,7 @@ void Sandbox::SetUp() {
   launches.clear();
   launch_result = {true, ""};
   ResetWalk();
+  ResetRefusals();
 }
 
 void Sandbox::TearDown() {

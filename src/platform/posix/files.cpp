@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/posix/profile_cache.h"
 
@@ -29,11 +30,47 @@ bool SameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
+namespace {
+
+// Says once per log why velmoran does not write it.
+void SayOnce(const std::string& path, const char* why) {
+  static std::string said;
+  if (said == path) return;
+  said = path;
+  std::fprintf(stderr, "velmoran: not writing the log %s: %s\n", path.c_str(), why);
+}
+
+// The log open for appending, or -1. It is never opened through a link
+// that another account owns, which could lead into any file of the user's,
+// and a file another account owns is not written into.
+int OpenLog(const std::string& path) {
+  const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int fd = open(path.c_str(), flags | O_NOFOLLOW, 0666);
+  if (fd < 0 && errno == ELOOP) {
+    struct stat link {};
+    const uid_t user = geteuid();
+    if (lstat(path.c_str(), &link) != 0 || (link.st_uid != user && link.st_uid != 0)) {
+      SayOnce(path, "it is a link another account owns");
+      return -1;
+    }
+    fd = open(path.c_str(), flags, 0666);
+  }
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid != geteuid()) {
+    SayOnce(path, "another account owns it");
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 void AppendToFile(const std::string& path, const std::string& bytes) {
   // O_APPEND makes each write land whole at the end, so two programs
   // sharing a log never cut into each other's lines.
-  int fd =
-      open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  const int fd = OpenLog(path);
   if (fd < 0) return;
   struct stat before {};
   const bool sized = fstat(fd, &before) == 0;

@@ -29,20 +29,28 @@ bool SystemProfileNameListed(const char* section, const char* name, std::uint32_
   return ini::ProfileIndexListed(IndexOf(Load(file)), section, name, room);
 }
 
+std::string SystemProfileFileRefusal(const char* file) {
+  if (file == nullptr || *file == '\0') return "";
+  return Load(file).refusal;
+}
+
 bool SystemWritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                       const char* file) {
   if (section == nullptr || key == nullptr || value == nullptr || file == nullptr ||
       *file == '\0') {
     return false;
   }
+  // Nothing is written into a file that is not ours, nor through a link
+  // that is not.
+  if (Load(file).state == FileState::kRefused) return false;
   const std::string target = WriteTarget(file);
   // An editor that saves while we write wins; our change is then made again
   // on what it saved.
   for (int attempt = 0; attempt < 8; ++attempt) {
     ForgetLook(target);
     const CachedFile& now = Load(target);
-    // A file we cannot read is not ours to overwrite.
-    if (now.state == FileState::kUnreadable) return false;
+    // A file we cannot read, or must not trust, is not ours to overwrite.
+    if (now.state == FileState::kUnreadable || now.state == FileState::kRefused) return false;
     const bool existed = now.state == FileState::kRead;
     const std::string& text = IndexOf(now).text;
     const std::string updated = ini::ProfileTextSet(text, section, key, value);

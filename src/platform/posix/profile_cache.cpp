@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "platform/posix/replace_file.h"
+#include "platform/posix/trust.h"
 
 namespace platform {
 namespace {
@@ -59,6 +61,10 @@ CachedFile& Slot(const std::string& path) {
   return *victim;
 }
 
+std::string TooLarge() {
+  return "larger than " + std::to_string(kLargestSettingsFile >> 20) + " MiB";
+}
+
 // Reads at most the bound; nothing is reserved from a size the file may not
 // deliver.
 bool ReadBounded(int fd, std::string& bytes) {
@@ -68,28 +74,57 @@ bool ReadBounded(int fd, std::string& bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return true;
-    if (bytes.size() + static_cast<std::size_t>(n) > kLargestSettingsFile) return false;
+    if (bytes.size() + static_cast<std::size_t>(n) > kLargestSettingsFile) {
+      errno = EFBIG;
+      return false;
+    }
     bytes.append(chunk, static_cast<std::size_t>(n));
   }
 }
 
+// Why the open file cannot be used, or "" when it can; its stamp goes into
+// st, the stamp of the file actually read, even if its name has gone to
+// another file since the look.
+std::string Unusable(int fd, const std::string& path, struct stat& st, FileState& state) {
+  state = FileState::kUnreadable;
+  if (fstat(fd, &st) != 0) return std::strerror(errno);
+  std::string why = DistrustOpened(fd, path);
+  if (!why.empty()) {
+    // A folder or a device is no settings file at all; the rest could be.
+    if (S_ISREG(st.st_mode)) state = FileState::kRefused;
+    return why;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > kLargestSettingsFile) {
+    return TooLarge();
+  }
+  return "";
+}
+
 void ReadInto(CachedFile& file) {
   file.state = FileState::kUnreadable;
+  file.refusal.clear();
   file.index.reset();
   file.racy = true;
   const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) file.state = FileState::kMissing;
+    if (errno != ENOENT) file.refusal = std::strerror(errno);
     return;
   }
   std::string bytes;
-  // The stamp is the one of the file actually read, even if its name has
-  // gone to another file since the look.
-  const bool ok = fstat(fd, &file.st) == 0 && S_ISREG(file.st.st_mode) &&
-                  static_cast<std::uint64_t>(file.st.st_size) <= kLargestSettingsFile &&
-                  ReadBounded(fd, bytes);
+  file.refusal = Unusable(fd, file.path, file.st, file.state);
+  bool ok = file.refusal.empty();
+  if (ok && !ReadBounded(fd, bytes)) {
+    ok = false;
+    file.refusal = errno == EFBIG ? TooLarge() : std::strerror(errno);
+  }
   close(fd);
-  if (!ok) return;
+  if (!ok) {
+    // A refused file keeps its stamp, so it is judged again only once it
+    // has changed.
+    file.racy = file.state != FileState::kRefused || IsRacy(file.st);
+    return;
+  }
   file.encoding = ini::DecodeText(bytes);
   file.index = std::make_unique<const ini::ProfileIndex>(std::move(bytes));
   file.racy = IsRacy(file.st);
@@ -121,10 +156,12 @@ const CachedFile& Load(const std::string& path) {
   CachedFile& file = Slot(path);
   if (error != 0) {
     file.state = error == ENOENT ? FileState::kMissing : FileState::kUnreadable;
+    file.refusal = error == ENOENT ? "" : std::strerror(error);
     file.index.reset();
     return file;
   }
-  if (file.state == FileState::kRead && SameStamp(st, file.st)) {
+  const bool judged = file.state == FileState::kRead || file.state == FileState::kRefused;
+  if (judged && SameStamp(st, file.st)) {
     // One operation reads a file once, however recently it changed.
     if (!file.racy || (CurrentOperation() != 0 && file.read_in == operation)) return file;
   }

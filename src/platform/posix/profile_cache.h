@@ -23,7 +23,9 @@ namespace platform {
 // counts as unreadable: reads give their defaults and writes leave it alone.
 constexpr std::size_t kLargestSettingsFile = 16u << 20;
 
-enum class FileState { kMissing, kUnreadable, kRead };
+// kRefused: readable, but someone other than the user could have written
+// it (see trust.h), so it is used as if it could not be read.
+enum class FileState { kMissing, kUnreadable, kRefused, kRead };
 
 struct CachedFile {
   std::string path;
@@ -33,6 +35,7 @@ struct CachedFile {
   struct stat look {};
   // What was read, with the stamp of the file actually read.
   FileState state = FileState::kMissing;
+  std::string refusal;  // why it is unreadable or refused
   struct stat st {};
   bool racy = true;
   ini::TextEncoding encoding = ini::TextEncoding::kBytes;

@@ -21,10 +21,21 @@ bool ClaimSettingsFile(const std::string& settings_path) {
   char name[64];
   wsprintfA(name, "Local\\velmoran-%08lx%08lx", static_cast<unsigned long>(h >> 32),
             static_cast<unsigned long>(h & 0xFFFFFFFFu));
-  // The handle stays open for the life of the process: that is the claim.
+  // The handle stays open while the claim holds: that is the claim. Names
+  // in the Local namespace are the session's own; no other account sees them.
+  static HANDLE held = nullptr;
+  static std::string held_name;
+  if (held_name == name) return true;
   HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
   if (mutex == nullptr) return true;  // no way to tell: run, as before
-  return GetLastError() != ERROR_ALREADY_EXISTS;
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    return false;
+  }
+  if (held != nullptr) CloseHandle(held);
+  held = mutex;
+  held_name = name;
+  return true;
 }
 
 }  // namespace platform

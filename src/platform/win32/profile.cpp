@@ -30,6 +30,10 @@ bool SystemProfileNameListed(const char* section, const char* name, std::uint32_
          names.compare(0, inner.size() - 1, std::string_view(inner).substr(1)) == 0;
 }
 
+// kernel32 decides what it can read, and Windows' access control who may
+// write the file; velmoran-check reports a file others may write.
+std::string SystemProfileFileRefusal(const char* /*file*/) { return ""; }
+
 // kernel32 keeps its own copy of profile files and checks them itself.
 ProfileOperation::ProfileOperation() = default;
 ProfileOperation::~ProfileOperation() = default;

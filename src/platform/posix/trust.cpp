@@ -1,0 +1,97 @@
+#include "platform/posix/trust.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/paths.h"
+
+namespace platform {
+namespace {
+
+bool OwnedByAsker(uid_t owner, const Asker& asker) { return owner == asker.user || owner == 0; }
+
+// Whether someone other than the asker (and root) may write through these
+// permission bits.
+bool OthersMayWrite(const struct stat& st, const Asker& asker) {
+  if (st.st_mode & S_IWOTH) return true;
+  return (st.st_mode & S_IWGRP) != 0 && st.st_gid != asker.private_group;
+}
+
+}  // namespace
+
+Asker RunningUser() {
+  static const Asker asker = [] {
+    Asker a{getuid(), static_cast<gid_t>(-1)};
+    const passwd* pw = getpwuid(a.user);
+    if (pw == nullptr) return a;
+    const std::string name = pw->pw_name;
+    const gid_t gid = pw->pw_gid;
+    const group* gr = getgrgid(gid);
+    if (gr == nullptr || name != gr->gr_name) return a;
+    for (char** member = gr->gr_mem; *member != nullptr; ++member) {
+      if (name != *member) return a;
+    }
+    a.private_group = gid;
+    return a;
+  }();
+  return asker;
+}
+
+std::string Distrust(const struct stat& file, const struct stat& folder, const struct stat* link,
+                     const Asker& asker) {
+  if (link != nullptr && !OwnedByAsker(link->st_uid, asker)) {
+    return "a link owned by another user";
+  }
+  if (S_ISDIR(file.st_mode)) return "a folder";
+  if (!S_ISREG(file.st_mode)) return "not a regular file";
+  if (!OwnedByAsker(file.st_uid, asker)) return "owned by another user";
+  if (file.st_mode & S_IWOTH) return "anyone may write it";
+  if (OthersMayWrite(file, asker)) return "its group may write it";
+  if (!OwnedByAsker(folder.st_uid, asker)) return "its folder is owned by another user";
+  if (OthersMayWrite(folder, asker) && !(folder.st_mode & S_ISVTX)) {
+    return "others may write its folder";
+  }
+  return "";
+}
+
+std::string DistrustOpened(int fd, const std::string& path) {
+  struct stat file {};
+  if (fstat(fd, &file) != 0) return std::strerror(errno);
+  // Every link on the way counts: whoever owns one may point it elsewhere.
+  // The first one that is not the asker's is judged, or else the first one.
+  const Asker asker = RunningUser();
+  struct stat link_stat {};
+  bool is_link = false;
+  std::string at = path;
+  for (int hop = 0; hop < 16; ++hop) {
+    struct stat st {};
+    if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    if (!is_link || OwnedByAsker(link_stat.st_uid, asker)) link_stat = st;
+    is_link = true;
+    char target[PATH_MAX];
+    const ssize_t n = readlink(at.c_str(), target, sizeof target - 1);
+    if (n <= 0) break;
+    const std::string next(target, static_cast<std::size_t>(n));
+    at = next[0] == '/' ? next : JoinPath(FolderOf(at), next);
+  }
+  // The folder that matters is the one that holds the file itself, where
+  // whoever may write the folder may put another file in its place.
+  std::string real = path;
+  if (is_link) {
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr) return std::strerror(errno);
+    real = resolved;
+  }
+  const std::string folder_name = FolderOf(real).empty() ? "." : FolderOf(real);
+  struct stat folder {};
+  if (stat(folder_name.c_str(), &folder) != 0) return std::strerror(errno);
+  return Distrust(file, folder, is_link ? &link_stat : nullptr, asker);
+}
+
+}  // namespace platform
