@@ -3,6 +3,7 @@
 // operation of the same walk. Every entry reads all six fields and none is
 // due, so the walk makes 7 operations per entry and one for the gap.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -24,7 +25,7 @@ std::string FolderFor(int n, bool cr_only) {
 }
 
 // All files are written before any is measured, and left to age: a file
-// changed within the last two seconds is read afresh at every use.
+// changed a moment ago is read afresh at every use.
 void PrepareOnce() {
   static const bool prepared = [] {
     for (int n : kSizes) {
@@ -47,6 +48,25 @@ void Walk(benchmark::State& state, bool cr_only) {
 }
 
 void BM_MinuteWalk(benchmark::State& state) { Walk(state, false); }
+
+// The walk that comes right after a write (velmoran's own start-up writes,
+// or an editor's save): the file's times are set to now before each walk,
+// outside the measured time.
+void BM_MinuteWalkJustWritten(benchmark::State& state) {
+  PrepareOnce();
+  const int n = static_cast<int>(state.range(0));
+  const std::string folder = FolderFor(n, false);
+  const std::string file = folder + "/velmoran.ini";
+  EnterWalkFolder(folder);
+  for (auto _ : state) {
+    state.PauseTiming();
+    utimensat(AT_FDCWD, file.c_str(), nullptr, 0);
+    state.ResumeTiming();
+    WalkOnce();
+  }
+  state.SetComplexityN(n);
+  LeaveWalkFolder();
+}
 void BM_MinuteWalkCrOnly(benchmark::State& state) { Walk(state, true); }
 
 void BM_OneStatPerOperation(benchmark::State& state) {
@@ -70,6 +90,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_MinuteWalk)->Apply(Sizes);
 BENCHMARK(BM_MinuteWalkCrOnly)->Apply(Sizes);
+BENCHMARK(BM_MinuteWalkJustWritten)->Apply(Sizes);
 BENCHMARK(BM_OneStatPerOperation)->Apply(Sizes);
 
 }  // namespace

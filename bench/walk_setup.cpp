@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/seams.h"
+#include "platform/shell.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ std::string executable;
 
 std::string WalkExecutable() { return executable; }
 platform::LocalTime Monday0830() { return {2026, 12, 14, 2, 8, 30, 0}; }
-std::intptr_t NoLaunch(void*, const char*, const char*, const char*, const char*, int) {
-  return 42;
+platform::LaunchResult NoLaunch(void*, const char*, const char*, const char*, const char*, int) {
+  return {true, ""};
 }
 
 }  // namespace

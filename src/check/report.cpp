@@ -8,7 +8,9 @@
 #include "check/field_checks.h"
 #include "launcher/launch_entry.h"
 #include "launcher/matching.h"
+#include "platform/access.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 #include "platform/shell.h"
 #include "settings/ini.h"
 #include "settings/schema.h"
@@ -176,6 +178,16 @@ void CheckSections(Report& report, const platform::LocalTime& now, int next_coun
   }
 }
 
+// A file others could have written is made the user's alone; anything else
+// must become a file velmoran can read.
+std::string RefusalFix(const std::string& why) {
+  if (why.find("write") != std::string::npos || why.find("owned") != std::string::npos) {
+    return "make the file and its folder yours (or root's) and writable by you alone: "
+           "chown, and chmod go-w";
+  }
+  return "make it a settings file that velmoran can read";
+}
+
 }  // namespace
 
 Report BuildReport(const std::string& executable, const platform::LocalTime& now, int next_count,
@@ -185,8 +197,26 @@ Report BuildReport(const std::string& executable, const platform::LocalTime& now
   report.at = at;
   report.default_path = DefaultSettingsPathOf(executable);
   report.settings_path = IniPathOf(executable);
+  // velmoran uses neither file when the first is refused.
+  report.refused = report.default_path;
+  report.refusal = platform::ProfileFileRefusal(report.default_path);
+  if (report.refusal.empty() && report.settings_path != report.default_path) {
+    report.refused = report.settings_path;
+    report.refusal = platform::ProfileFileRefusal(report.settings_path);
+  }
+  if (!report.refusal.empty()) {
+    report.refusal_fix = RefusalFix(report.refusal);
+    return report;
+  }
+  report.refused.clear();
   report.readable = platform::OrdinaryFileExists(report.settings_path);
   if (!report.readable) return report;
+  const std::string exposure = platform::OthersMayWrite(report.settings_path);
+  if (!exposure.empty()) {
+    report.warnings.push_back({report.settings_path, exposure + ", so the entries may not be yours",
+                               "let only yourself, the administrators and SYSTEM write the file "
+                               "and its folder (Properties > Security)"});
+  }
   CheckOwnSection(OwnSectionNameOf(executable), report);
   CheckSections(report, now, next_count);
   return report;

@@ -25,6 +25,9 @@ struct Report {
   std::string default_path;   // its default settings file
   std::string settings_path;  // the file in effect
   bool readable = false;
+  std::string refused;        // the file velmoran refuses, if it refuses one
+  std::string refusal;        // and why
+  std::string refusal_fix;    // what to do about it
   std::string check_period;  // as written
   double interval_seconds = 0;
   std::string log;  // "" for no log

@@ -15,6 +15,10 @@ std::string ReportText(const Report& r) {
   std::string out = "Settings file: " + r.settings_path + "\n";
   if (r.settings_path != r.default_path)
     out += "  (redirected by IniFile in " + r.default_path + ")\n";
+  if (!r.refusal.empty()) {
+    return out + "  velmoran refuses " + r.refused + ": " + r.refusal + "\n  fix: " + r.refusal_fix +
+           "\n";
+  }
   if (!r.readable) return out + "  cannot be read: there is no such file\n";
   char period[64];
   std::snprintf(period, sizeof period, "%g seconds", r.interval_seconds);

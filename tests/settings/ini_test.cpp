@@ -154,4 +154,26 @@ TEST_F(Ini, ValuesReadBackCutTo254Characters) {
   EXPECT_EQ(IniRead("s", "k"), std::string(254, 'y'));
 }
 
+// A line end in anything written would end the line early and begin a new
+// one: a folder named "x\n[1]\nProgram=..." must not become an entry.
+TEST_F(Ini, NothingHoldingALineEndIsWritten) {
+  const std::string before = "[velmoran]\nLogFile=\n";
+  Write("velmoran.ini", before);
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"velmoran", "Program", "/opt/x\n[1]\nProgram=/bin/evil"},
+      {"velmoran", "Program", "/opt/x\r[1]\rProgram=/bin/evil"},
+      {"velmoran", "Pro\ngram", "/opt/x"},
+      {"velmoran\n[1]", "Program", "/opt/x"},
+  };
+  for (const auto& c : cases) {
+    IniWrite(c.section, c.key, c.value);
+    EXPECT_EQ(Read("velmoran.ini"), before) << c.value;
+  }
+  EXPECT_FALSE(IniSectionExists("1"));
+}
+
 }  // namespace

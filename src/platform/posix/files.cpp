@@ -45,15 +45,17 @@ void SayOnce(const std::string& path, const char* why) {
 // and a file another account owns is not written into.
 int OpenLog(const std::string& path) {
   const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  int fd = open(path.c_str(), flags | O_NOFOLLOW, 0666);
-  if (fd < 0 && errno == ELOOP) {
-    struct stat link {};
-    const uid_t user = geteuid();
-    if (lstat(path.c_str(), &link) != 0 || (link.st_uid != user && link.st_uid != 0)) {
+  struct stat link {};
+  int fd = -1;
+  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    // No one else can swap a link of ours, even in a shared folder.
+    if (link.st_uid != geteuid() && link.st_uid != 0) {
       SayOnce(path, "it is a link another account owns");
       return -1;
     }
     fd = open(path.c_str(), flags, 0666);
+  } else {
+    fd = open(path.c_str(), flags | O_NOFOLLOW, 0666);
   }
   if (fd < 0) return -1;
   struct stat st {};

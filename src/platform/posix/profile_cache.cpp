@@ -1,6 +1,7 @@
 #include "platform/posix/profile_cache.h"
 
 #include <fcntl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/paths.h"
 #include "platform/posix/replace_file.h"
 #include "platform/posix/trust.h"
 
@@ -16,8 +18,25 @@ namespace {
 
 // A file changed this recently may change again within the same timestamp
 // tick and keep its size, so its stamp cannot vouch for it: it is read
-// afresh at every use until it is older.
-constexpr std::time_t kRacySeconds = 2;
+// afresh at every use until it is older. A file system that keeps
+// nanoseconds stamps files from the kernel's coarse clock, so two of that
+// clock's ticks are enough (a few milliseconds); one that keeps whole
+// seconds, or coarser, needs two of those.
+constexpr std::int64_t kRacyCoarseNs = 3'000'000'000;
+
+std::int64_t RacyFineNs() {
+  static const std::int64_t window = [] {
+    std::int64_t tick = 10'000'000;
+#ifdef CLOCK_REALTIME_COARSE
+    timespec res{};
+    if (clock_getres(CLOCK_REALTIME_COARSE, &res) == 0) {
+      tick = static_cast<std::int64_t>(res.tv_sec) * 1'000'000'000 + res.tv_nsec;
+    }
+#endif
+    return std::max<std::int64_t>(2 * tick, 1'000'000);
+  }();
+  return window;
+}
 
 // The default settings file, the one it redirects to, and the files an
 // operation tests for existence (velmoran-check tests every entry's program
@@ -27,6 +46,11 @@ int open_operations = 0;
 std::uint64_t operation = 0;
 std::uint64_t uses = 0;
 
+std::string FolderOrDot(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  return folder.empty() ? "." : folder;
+}
+
 std::uint64_t CurrentOperation() { return open_operations > 0 ? operation : 0; }
 
 const ini::ProfileIndex& EmptyIndex() {
@@ -34,10 +58,48 @@ const ini::ProfileIndex& EmptyIndex() {
   return empty;
 }
 
+std::int64_t Nanoseconds(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 bool IsRacy(const struct stat& st) {
-  const std::time_t now = std::time(nullptr);
-  const std::time_t changed = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
-  return changed > now - kRacySeconds - 1;  // whole seconds round down: one more
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const std::int64_t changed = std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim));
+  const bool fine = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
+  return Nanoseconds(now) - changed < (fine ? RacyFineNs() : kRacyCoarseNs);
+}
+
+// Network file systems answer stat() from a cache that may be a minute
+// old; opening the file makes the client ask the server (close-to-open
+// consistency), so an edit made on another machine is seen at once.
+bool OnNetwork(const std::string& path) {
+  struct statfs fs {};
+  if (statfs(path.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x65735546:  // FUSE (sshfs and the like)
+    case 0x00C36400:  // Ceph
+    case 0x01021997:  // 9P
+    case 0x5346414F:  // AFS
+    case 0x73757245:  // Coda
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The look itself: stat(), or on a network file system open and fstat().
+int Look(const std::string& path, bool network, struct stat* st) {
+  if (!network) return stat(path.c_str(), st) == 0 ? 0 : errno;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return errno;
+  const int error = fstat(fd, st) == 0 ? 0 : errno;
+  close(fd);
+  return error;
 }
 
 // A path's slot. A new path takes the slot used longest ago, but never one
@@ -143,7 +205,8 @@ int LookAt(const std::string& path, struct stat* st) {
   if (open_operations == 0) return stat(path.c_str(), st) == 0 ? 0 : errno;
   CachedFile& file = Slot(path);
   if (file.looked_in != operation) {
-    file.look_error = stat(path.c_str(), &file.look) == 0 ? 0 : errno;
+    if (file.network < 0) file.network = OnNetwork(FolderOrDot(path)) ? 1 : 0;
+    file.look_error = Look(path, file.network == 1, &file.look);
     file.looked_in = operation;
   }
   *st = file.look;

@@ -31,6 +31,7 @@ struct CachedFile {
   std::string path;
   // The one look of the operation looked_in.
   std::uint64_t looked_in = 0;
+  int network = -1;  // whether it lies on a network file system; -1 unknown
   int look_error = 0;
   struct stat look {};
   // What was read, with the stamp of the file actually read.
@@ -48,8 +49,9 @@ struct CachedFile {
 void OpenOperation();
 void CloseOperation();
 
-// stat() of the path, or the answer already had in this operation. Returns
-// 0, or the errno of the failed stat().
+// The path's stamp, looked at once per operation: stat(), or where the file
+// lies on a network file system, open() and fstat(). Returns 0, or the
+// errno of the failed look.
 int LookAt(const std::string& path, struct stat* st);
 
 // The file as it is now: from memory when its stamp vouches for it.

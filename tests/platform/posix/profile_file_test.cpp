@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/refusals.h"
 #include "platform/profile.h"
 #include "platform/posix/file_size_limit.h"
 #include "support/sandbox.h"
@@ -175,6 +176,49 @@ TEST_F(ProfileFile, CrOnlyAndMixedLineEndsAreRead) {
   Write("p.ini", "[t]\rk=0\r\n[s]\ra=1\nk=2\r\nb=3\r");
   EXPECT_EQ(Value(Path("p.ini")), "2");
   EXPECT_EQ(Value(Path("p.ini"), "b"), "3");
+}
+
+// A file another account could have written is neither read nor written,
+// and says why; the profile functions see it as they see an unreadable one.
+TEST_F(ProfileFile, AFileOthersMayWriteIsRefusedByEveryFunction) {
+  Write("p.ini", "[s]\nk=1\n");
+  chmod(Path("p.ini").c_str(), 0666);
+  EXPECT_EQ(platform::ProfileFileRefusal(Path("p.ini")), "anyone may write it");
+  EXPECT_EQ(Value(Path("p.ini")), "");
+  EXPECT_FALSE(platform::ProfileNameListed(nullptr, "s", 32767, Path("p.ini").c_str()));
+  EXPECT_FALSE(Set(Path("p.ini"), "2"));
+  EXPECT_EQ(Read("p.ini"), "[s]\nk=1\n");
+  chmod(Path("p.ini").c_str(), 0644);
+  EXPECT_EQ(platform::ProfileFileRefusal(Path("p.ini")), "");
+  EXPECT_EQ(Value(Path("p.ini")), "1");
+}
+
+TEST_F(ProfileFile, AnOversizedFileOrAFolderIsRefusedWithItsReason) {
+  {
+    std::ofstream big(Path("big.ini"), std::ios::binary);
+    big << "[s]\nk=1\n" << std::string((16u << 20) + 1, ';');
+  }
+  EXPECT_EQ(platform::ProfileFileRefusal(Path("big.ini")), "larger than 16 MiB");
+  std::filesystem::create_directory(Path("dir.ini"));
+  EXPECT_EQ(platform::ProfileFileRefusal(Path("dir.ini")), "a folder");
+  EXPECT_EQ(platform::ProfileFileRefusal(Path("none.ini")), "");
+}
+
+// The refusal of a redirected file goes to the log the trusted default file
+// names, since the refused one names none that can be believed.
+TEST_F(ProfileFile, ARefusedRedirectionIsSaidInTheDefaultFilesLog) {
+  Write("velmoran.ini", "[velmoran]\nIniFile=" + Path("far.ini") + "\nLogFile=" + Path("mine.log") +
+                            "\n");
+  Write("far.ini", "[velmoran]\nLogFile=" + Path("theirs.log") + "\n[1]\nProgram=" + Path("a") +
+                       "\n");
+  chmod(Path("far.ini").c_str(), 0666);
+  ReportRefusals();
+  ReportRefusals();
+  const std::string log = Read("mine.log");
+  EXPECT_NE(log.find("Refused " + Path("far.ini") + " (anyone may write it)"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Refused", log.find("Refused") + 1), std::string::npos) << log;
+  EXPECT_FALSE(Exists("theirs.log"));
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "platform/access.h"
+
+namespace platform {
+
+std::string OthersMayWrite(const std::string& /*path*/) { return ""; }
+
+}  // namespace platform

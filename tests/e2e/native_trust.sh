@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# native_trust.sh VELMORAN VELMORAN_CHECK: velmoran runs only what its own
+# user wrote. Two throwaway accounts: ann runs velmoran, bob is another
+# local user who tries to plant entries, redirect it, bend its log or take
+# its claim. Needs root to make the accounts.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+if [[ $(id -u) -ne 0 ]]; then
+  echo "SKIP: making throwaway accounts needs root"
+  exit 0
+fi
+command -v useradd >/dev/null && command -v setpriv >/dev/null ||
+  fail "useradd and setpriv are needed (Debian packages passwd, util-linux)"
+velmoran="$1" check="$2"
+tag=$$
+ann="vmann$tag" bob="vmbob$tag"
+useradd --user-group --no-create-home --shell /usr/sbin/nologin "$ann"
+useradd --user-group --no-create-home --shell /usr/sbin/nologin "$bob"
+runners=()
+cleanup() {
+  for p in "${runners[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
+  userdel "$ann" 2>/dev/null || true
+  userdel "$bob" 2>/dev/null || true
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+chmod 755 "$dir"
+
+record="$dir/record.sh"
+printf '#!/bin/sh\necho "$1 $(date +%%H:%%M)" >> "$2"\n' > "$record"
+chmod 755 "$record"
+
+as() { local who="$1"; shift; setpriv --reuid="$who" --regid="$who" --init-groups "$@"; }
+# The same in the background, with pid naming the program itself.
+as_bg() {
+  local who="$1" err="$2"
+  shift 2
+  setpriv --reuid="$who" --regid="$who" --init-groups "$@" </dev/null >/dev/null 2>"$err" &
+  pid=$!
+  runners+=("$pid")
+}
+
+# folder NAME [MODE] [OWNER]: a new folder for velmoran, with its program.
+folder() {
+  local f="$dir/$1"
+  install -d -o "${3:-$ann}" -g "${3:-$ann}" -m "${2:-755}" "$f"
+  cp "$velmoran" "$f/velmoran"
+  chmod 755 "$f/velmoran"
+  echo "$f"
+}
+# settings FILE OWNER MODE: the file, from standard input.
+settings() {
+  cat > "$1"
+  chown "$2:$2" "$1"
+  chmod "$3" "$1"
+}
+entry() { printf '[1]\nProgram=%s %s %s\n' "$record" "$1" "$2"; }
+own() { printf '[velmoran]\nCheckPeriod=1\n'; [[ -z ${1:-} ]] || printf '%s\n' "$1"; }
+
+# start FOLDER: velmoran from that folder, as ann.
+start() {
+  as_bg "$ann" "$1/stderr" "$1/velmoran"
+}
+stop() { kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; pid=""; }
+
+# refused CASE FOLDER LOG: velmoran logs one Refused line and starts nothing.
+refused() {
+  local name="$1" f="$2" log="$3"
+  start "$f"
+  wait_for 10 has_count "$log" "Refused " 1 || { cat "$log" >&2 || true; fail "$name: no Refused line"; }
+  sleep 2.5
+  stop
+  [[ ! -e $f/record ]] || fail "$name: an entry ran: $(cat "$f/record")"
+  [[ $(count_matching "$log" "Refused ") -eq 1 ]] || fail "$name: the Refused line is said more than once"
+  echo "refused, as it should be: $name: $(grep -F Refused "$log")"
+}
+
+# runs CASE FOLDER [RECORD]: velmoran starts the entry.
+runs() {
+  local name="$1" f="$2" rec="${3:-$2/record}"
+  start "$f"
+  wait_for 10 test -s "$rec" || { cat "$f/velmoran.log" >&2 || true; fail "$name: the entry did not run"; }
+  stop
+  ! grep -qF "Refused" "$f/velmoran.log" || fail "$name: refused"
+  echo "runs, as it should: $name"
+}
+
+# 1. Settings that others may write.
+f=$(folder everyone)
+{ own; entry everyone "$f/record"; } | settings "$f/velmoran.ini" "$ann" 666
+refused "a settings file anyone may write" "$f" "$f/velmoran.log"
+f=$(folder open-folder 777 root)
+{ own; entry open "$f/record"; } | settings "$f/velmoran.ini" "$ann" 644
+chmod 777 "$f"
+before="$(stat -c %U:%i "$f/velmoran.ini")"
+refused "a settings file in a folder anyone may write" "$f" "$f/velmoran.log"
+[[ $(stat -c %U:%i "$f/velmoran.ini") == "$before" ]] || fail "the refused file was rewritten"
+
+# 2. IniFile names a file another account made first, in a shared folder.
+shared="$dir/shared"
+install -d -m 1777 "$shared"
+{ entry redirected "$dir/redirected-record"; } | settings "$shared/bobs.ini" "$bob" 644
+f=$(folder redirect)
+own "IniFile=$shared/bobs.ini
+LogFile=$f/ann.log" | settings "$f/velmoran.ini" "$ann" 644
+refused "an IniFile target another account owns" "$f" "$f/ann.log"
+[[ ! -e $dir/redirected-record ]] || fail "the redirected entry ran"
+
+# 3. The settings file is a link another account planted in a sticky folder.
+planted="$dir/planted"
+install -d -m 1777 "$planted"
+cp "$velmoran" "$planted/velmoran"
+chown "$ann:$ann" "$planted/velmoran"
+{ own; entry planted "$dir/planted-record"; } | settings "$planted/bobs-real.ini" "$bob" 644
+as "$bob" ln -s "$planted/bobs-real.ini" "$planted/velmoran.ini"
+refused "a settings link another account planted" "$planted" "$planted/velmoran.log"
+[[ ! -e $dir/planted-record ]] || fail "the planted entry ran"
+
+# 4. The log is a link another account made to one of ann's private files.
+f=$(folder private)
+printf %s "ann's own words" | settings "$f/secret" "$ann" 600
+as "$bob" ln -s "$f/secret" "$shared/velmoran.log"
+l=$(folder log-link)
+{ own "LogFile=$shared/velmoran.log"; entry loglink "$l/record"; } | settings "$l/velmoran.ini" "$ann" 644
+start "$l"
+wait_for 10 test -s "$l/record" || fail "the entry with a bent log did not run"
+stop
+[[ "$(cat "$f/secret")" == "ann's own words" ]] || fail "the log was written through bob's link"
+grep -qF "not writing the log" "$l/stderr" || fail "nothing said on stderr of the log"
+
+# 5. The user's own files, and root's, are used.
+for mode in 600 644; do
+  f=$(folder "own-$mode")
+  { own; entry "own$mode" "$f/record"; } | settings "$f/velmoran.ini" "$ann" "$mode"
+  runs "ann's own $mode settings file" "$f"
+done
+f=$(folder own-group)
+{ own; entry group "$f/record"; } | settings "$f/velmoran.ini" "$ann" 664
+runs "ann's own 664 settings file, her private group" "$f"
+f=$(folder root-owned)
+{ own; entry root "$dir/root-record"; } | settings "$f/velmoran.ini" root 644
+chown root:root "$f"
+: > "$f/velmoran.log"; chown "$ann:$ann" "$f/velmoran.log"
+: > "$dir/root-record"; chown "$ann:$ann" "$dir/root-record"
+runs "a root-owned 644 settings file" "$f" "$dir/root-record"
+
+# 6. Another account holds the name velmoran would claim.
+f=$(folder claim)
+{ own; entry claim "$f/record"; } | settings "$f/velmoran.ini" "$ann" 644
+start "$f"
+wait_for 10 has_count "$f/velmoran.log" "Started $f/velmoran" 1 || fail "no first start"
+name=$(grep -o "@velmoran/$(id -u "$ann")/[0-9a-f]*" /proc/net/unix | head -n 1)
+[[ -n $name ]] || fail "no claim name to squat"
+stop
+rm -f "$f/record"
+setpriv --reuid="$bob" --regid="$bob" --init-groups perl -MSocket -e '
+  socket(my $s, AF_UNIX, SOCK_STREAM, 0) or die;
+  bind($s, pack_sockaddr_un("\0" . substr($ARGV[0], 1))) or die "bind: $!";
+  $| = 1; print "held\n"; sleep 60' "$name" > "$dir/squat" &
+squatter=$!
+runners+=("$squatter")
+wait_for 10 grep -q held "$dir/squat" || fail "bob could not bind $name"
+runs "velmoran with bob squatting its claim name" "$f"
+start "$f"
+first=$pid
+wait_for 10 has_count "$f/velmoran.log" "Started $f/velmoran" 3 || fail "no start beside the squatter"
+rc=0; as "$ann" timeout 10 "$f/velmoran" </dev/null >/dev/null 2>"$dir/second" || rc=$?
+[[ $rc -eq 0 ]] || fail "the second start ended with $rc"
+grep -qF "already running on $f/velmoran.ini" "$dir/second" || fail "the second start said: $(cat "$dir/second")"
+pid=$first; stop
+kill -KILL "$squatter" 2>/dev/null || true; wait "$squatter" 2>/dev/null || true
+
+# 7. velmoran-check refuses what velmoran refuses, and an unreadable file.
+c=$(folder check)
+cp "$check" "$c/velmoran-check"
+for row in "666 anyone may write it" "000 Permission denied"; do
+  read -r mode says <<<"$row"
+  own | settings "$c/velmoran.ini" "$ann" "$mode"
+  rc=0; out=$(as "$ann" "$c/velmoran-check" "$c") || rc=$?
+  [[ $rc -eq 2 ]] || fail "velmoran-check gave $rc for a $mode file"
+  grep -qF "$says" <<<"$out" || fail "velmoran-check said: $out"
+done
+head -c $((17 * 1024 * 1024)) /dev/zero | tr '\0' ';' > "$c/velmoran.ini"
+chown "$ann:$ann" "$c/velmoran.ini"; chmod 644 "$c/velmoran.ini"
+rc=0; out=$(as "$ann" "$c/velmoran-check" "$c") || rc=$?
+[[ $rc -eq 2 ]] && grep -qF "larger than 16 MiB" <<<"$out" || fail "an oversized file: $rc, $out"
+# 8. IniFile changes while velmoran runs, to a file another velmoran of
+# ann's already walks: each minute its entry starts once, not twice.
+t=$(folder target)
+{ own; entry walked "$t/record"; } | settings "$t/target.ini" "$ann" 644
+a=$(folder walker-a)
+own | settings "$a/velmoran.ini" "$ann" 644
+b=$(folder walker-b)
+own "IniFile=$t/target.ini" | settings "$b/velmoran.ini" "$ann" 644
+start "$a"; first=$pid
+wait_for 10 has_count "$a/velmoran.log" "Started $a/velmoran" 1 || fail "walker a did not start"
+start "$b"; second=$pid
+wait_for 10 test -s "$t/record" || fail "walker b did not walk the target"
+sed -i "s|^IniFile=.*|IniFile=$t/target.ini|" "$a/velmoran.ini"
+wait_for 10 has_count "$b/velmoran.log" "Skipped $t/target.ini" 1 || fail "walker a did not say it skips"
+# Until two minutes have been walked.
+two_minutes() { [[ $(cut -d' ' -f2 "$t/record" | sort -u | wc -l) -ge 2 ]]; }
+wait_for 75 two_minutes || fail "no second minute"
+cat "$t/record"
+[[ -z $(cut -d' ' -f2 "$t/record" | sort | uniq -d) ]] || fail "a minute's entry started twice"
+pid=$first; stop; pid=$second; stop
+echo "native trust: ok"
