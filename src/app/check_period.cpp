@@ -44,6 +44,10 @@ double ValueNumber(const std::string& text) {
   return sign * value;
 }
 
+double CheckPeriodSeconds(const std::string& written) {
+  return written.empty() ? kCheckPeriodDefault : ValueNumber(written);
+}
+
 std::uint32_t TimerInterval(double seconds) {
   if (!(seconds >= kCheckPeriodLowest)) seconds = kCheckPeriodLowest;
   if (seconds > kCheckPeriodHighest) seconds = kCheckPeriodHighest;

@@ -20,7 +20,7 @@ void Main() {
   if (ValueNumber(IniRead(own, kCheckPeriodKey)) < kCheckPeriodLowest) {
     IniWrite(own, kCheckPeriodKey, std::to_string(kCheckPeriodLowest));
   }
-  platform::SetTimer1Interval(TimerInterval(ValueNumber(IniRead(own, kCheckPeriodKey))));
+  platform::SetTimer1Interval(TimerInterval(CheckPeriodSeconds(IniRead(own, kCheckPeriodKey))));
   LogLine("Started " + IniReadPath(own, kOwnProgramKey));
   ReportRefusals();
 }

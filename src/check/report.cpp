@@ -118,8 +118,7 @@ void CheckEntry(const std::string& section, const std::string& path, const platf
 void CheckOwnSection(const std::string& own, Report& report) {
   const std::string& path = report.settings_path;
   report.check_period = IniRead(own, kCheckPeriodKey, path);
-  const double written =
-      report.check_period.empty() ? kCheckPeriodDefault : ValueNumber(report.check_period);
+  const double written = CheckPeriodSeconds(report.check_period);
   // velmoran writes back the bound a period beyond it is kept to.
   report.interval_seconds = TimerInterval(written) / 1000.0;
   if (!report.check_period.empty() &&

@@ -12,6 +12,9 @@ void PrepareProcess();
 // Creates the hidden window if it does not exist yet and (re)arms Timer1.
 void SetTimer1Interval(std::uint32_t milliseconds);
 
+// Timer1's interval as last armed; 0 before.
+std::uint32_t Timer1Interval();
+
 // The hidden window's handle, owner of anything the shell shows; null where
 // there is no such thing.
 void* OwnerWindow();

@@ -5,6 +5,7 @@
 #include "app/check_period.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/message_loop.h"
 #include "settings/ini.h"
 #include "support/sandbox.h"
 
@@ -73,6 +74,17 @@ TEST_F(Start, AnUnwritableFileStillGivesAWorkingPeriod) {
   Main();
   EXPECT_EQ(IniRead("velmoran", "CheckPeriod"), "120");
   EXPECT_EQ(TimerInterval(ValueNumber(IniRead("velmoran", "CheckPeriod"))), 59000u);
+  EXPECT_EQ(platform::Timer1Interval(), 59000u);
+}
+
+// A period that could not be written is the one that would have been: the
+// default for an empty one, not the lower bound.
+TEST_F(Start, AnUnwritableEmptyPeriodIsTheDefault) {
+  Write("velmoran.ini", "[velmoran]\nLogFile=\n");
+  FailWrites(true);
+  Main();
+  EXPECT_EQ(IniRead("velmoran", "CheckPeriod"), "");
+  EXPECT_EQ(platform::Timer1Interval(), 35000u);
 }
 
 }  // namespace

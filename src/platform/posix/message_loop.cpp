@@ -120,6 +120,8 @@ void SetTimer1Interval(std::uint32_t milliseconds) {
   next_tick_ms = MonotonicMs() + milliseconds;
 }
 
+std::uint32_t Timer1Interval() { return interval_ms; }
+
 void* OwnerWindow() { return nullptr; }
 
 void RunMessageLoop(void (*tick)(), void (*query_unload)()) {

@@ -47,8 +47,8 @@ std::string Absolute(const char* file) {
 }
 
 // 0 when the program started, else the errno that says why not.
-int Spawn(const std::string& program, bool search_path,
-                    const std::vector<std::string>& args, const char* folder) {
+int Spawn(const std::string& program, bool search_path, const std::vector<std::string>& args,
+          const char* folder) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -72,9 +72,8 @@ int Spawn(const std::string& program, bool search_path,
                            POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   pid_t pid = 0;
-  int rc = search_path
-               ? posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ)
-               : posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+  int rc = search_path ? posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ)
+                       : posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
   if (rc == ENOEXEC && !search_path) {
     // An executable text without a "#!" line is a shell script by old
     // convention, as execvp runs it. The words stay as they are: the file is
@@ -93,11 +92,8 @@ LaunchResult Said(int error) {
   return {false, std::strerror(error)};
 }
 
-}  // namespace
-
-bool CanOpen(const std::string& file) {
-  if (IsExecutableFile(Absolute(file.c_str()))) return true;
-  // Anything else goes to the opener, which must be on the PATH.
+// Whether the opener is on the PATH, as posix_spawnp looks for it.
+bool OpenerFound() {
   const char* path = std::getenv("PATH");
   std::string folders = path != nullptr ? path : "";
   for (std::size_t start = 0; start <= folders.size();) {
@@ -108,6 +104,13 @@ bool CanOpen(const std::string& file) {
     start = end + 1;
   }
   return false;
+}
+
+}  // namespace
+
+bool CanOpen(const std::string& file) {
+  // Anything but a program goes to the opener.
+  return IsExecutableFile(Absolute(file.c_str())) || OpenerFound();
 }
 
 LaunchResult SystemShellExecuteA(void* /*owner*/, const char* /*verb*/, const char* file,
@@ -125,6 +128,9 @@ LaunchResult SystemShellExecuteA(void* /*owner*/, const char* /*verb*/, const ch
     }
     return Said(Spawn(path, false, args, folder));
   }
+  // Its own "No such file" would read as if the document were missing.
+  if (!OpenerFound())
+    return {false, std::string("no program to open it: ") + kOpener + " not found"};
   return Said(Spawn(kOpener, true, {kOpener, path}, folder));
 }
 

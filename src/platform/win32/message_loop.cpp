@@ -77,10 +77,15 @@ void PrepareProcess() {
   CreateHiddenWindow();
 }
 
+std::uint32_t armed_ms = 0;
+
 void SetTimer1Interval(std::uint32_t milliseconds) {
   CreateHiddenWindow();
   if (window != nullptr) SetTimer(window, kTimer1, milliseconds, nullptr);
+  armed_ms = milliseconds;
 }
+
+std::uint32_t Timer1Interval() { return armed_ms; }
 
 void* OwnerWindow() { return window; }
 

@@ -88,7 +88,7 @@ TEST_F(Spawn, AFailureSaysWhy) {
       nullptr, "Open", Path("notes.txt").c_str(), nullptr, nullptr, 6);
   setenv("PATH", path.c_str(), 1);
   EXPECT_FALSE(rc.started);
-  EXPECT_EQ(rc.why, std::strerror(ENOENT));
+  EXPECT_EQ(rc.why, "no program to open it: xdg-open not found");
 }
 
 }  // namespace
