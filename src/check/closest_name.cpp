@@ -20,12 +20,23 @@ std::size_t NameDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
-std::string ClosestName(const std::string& word, const std::vector<std::string>& names) {
-  std::string best;
+std::vector<std::string> ClosestNames(const std::string& word,
+                                      const std::vector<std::string>& names) {
+  std::vector<std::string> best;
   std::size_t best_distance = 0;
   for (const std::string& name : names) {
     const std::size_t d = NameDistance(word, name);
-    if (best.empty() || d < best_distance) best_distance = d, best = name;
+    if (best.empty() || d < best_distance) {
+      best_distance = d;
+      best.assign(1, name);
+    } else if (d == best_distance) {
+      best.push_back(name);
+    }
   }
   return best;
+}
+
+std::string ClosestName(const std::string& word, const std::vector<std::string>& names) {
+  const std::vector<std::string> best = ClosestNames(word, names);
+  return best.empty() ? "" : best.front();
 }

@@ -28,8 +28,14 @@ std::string CheckName(const TimeField& field, const std::string& item,
   for (const std::string& name : names) {
     if (LowerCase(name) == lower) return item;
   }
-  problems.push_back("\"" + item + "\" is no " + (month ? "month" : "weekday") + " name");
-  return ClosestName(item, names);
+  const std::vector<std::string> closest = ClosestNames(item, names);
+  std::string meant;
+  for (std::size_t i = 0; i < closest.size(); ++i) {
+    meant += (i == 0 ? "" : i + 1 == closest.size() ? " or " : ", ") + closest[i];
+  }
+  problems.push_back("\"" + item + "\" is no " + (month ? "month" : "weekday") +
+                     " name; the nearest " + (closest.size() > 1 ? "are " : "is ") + meant);
+  return closest.front();
 }
 
 std::string CheckYear(const std::string& item, std::vector<std::string>& problems) {

@@ -55,12 +55,14 @@ std::string ExecutableFor(const std::string& path) {
   const std::string velmoran = std::string("velmoran") + platform::kExecutableExtension;
   if (path.empty())
     return platform::JoinPath(platform::FolderOf(platform::ExecutablePath()), velmoran);
-  if (platform::FolderExists(path)) return platform::JoinPath(path, velmoran);
-  if (EndsWithIni(path)) {
+  // velmoran knows its own path whole; so must the names worked out from it.
+  const std::string whole = platform::AbsolutePath(path);
+  if (platform::FolderExists(whole)) return platform::JoinPath(whole, velmoran);
+  if (EndsWithIni(whole)) {
     // A settings file is the default one of the velmoran named after it.
-    return path.substr(0, path.size() - 4) + platform::kExecutableExtension;
+    return whole.substr(0, whole.size() - 4) + platform::kExecutableExtension;
   }
-  return path;
+  return whole;
 }
 
 }  // namespace

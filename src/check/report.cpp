@@ -10,6 +10,7 @@
 #include "launcher/matching.h"
 #include "platform/access.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/shell.h"
 #include "settings/ini.h"
@@ -27,7 +28,8 @@ std::vector<std::string> EntryKeys() {
   return keys;
 }
 
-void CheckProgram(const std::string& where, EntryReport& entry, std::vector<Warning>& out) {
+void CheckProgram(const std::string& where, const std::string& executable, EntryReport& entry,
+                  std::vector<Warning>& out) {
   const std::string value = entry.fields.program;
   if (TrimSpaces(value).empty()) {
     out.push_back(
@@ -37,6 +39,18 @@ void CheckProgram(const std::string& where, EntryReport& entry, std::vector<Warn
   const ProgramParts parts = SplitProgram(value);
   entry.file = parts.file;
   entry.arguments = parts.arguments;
+  if (platform::RootOf(parts.file).empty()) {
+    out.push_back({where + " Program",
+                   parts.file + " is a relative name: velmoran looks for it in its own working "
+                                "folder, which depends on how it was started, not in this one",
+                   "write the full path"});
+  }
+  if (platform::SameFile(parts.file, executable)) {
+    entry.file_state = kItself;
+    out.push_back({where + " Program", "names velmoran itself, which it never starts",
+                   "name another program"});
+    return;
+  }
   if (platform::OrdinaryFileExists(parts.file)) {
     entry.file_state = "exists";
     if (!platform::CanOpen(parts.file)) {
@@ -98,7 +112,7 @@ void CheckEntry(const std::string& section, const std::string& path, const platf
                                  key + " -> " + ClosestName(key, keys)});
     }
   }
-  CheckProgram(where, entry, report.warnings);
+  CheckProgram(where, report.executable, entry, report.warnings);
   entry.next = NextStarts(entry.fields, now, next_count);
   // The starts already found answer whether there is one at all.
   const bool never = (next_count > 0 ? entry.next : NextStarts(entry.fields, now, 1)).empty();
@@ -107,6 +121,7 @@ void CheckEntry(const std::string& section, const std::string& path, const platf
         {where, "its fields accept no moment from now on: it never starts",
          "see the warnings on its fields; all six must accept, Date and Day both"});
   }
+  if (entry.file_state == kItself) entry.next.clear();
   if (at) {
     entry.refusal = FirstRefusal(entry.fields, *at);
     // All six may accept, and still nothing starts without an existing file.

@@ -10,12 +10,15 @@
 #include "check/warning.h"
 #include "platform/clock.h"
 
+// The file state of an entry that names velmoran, which never starts itself.
+constexpr char kItself[] = "velmoran itself";
+
 struct EntryReport {
   std::string section;
   EntryFields fields;
   std::string file;
   std::string arguments;
-  std::string file_state;  // "exists", "missing", "a folder", or "" with no Program
+  std::string file_state;  // "exists", "missing", "a folder", kItself, or "" with no Program
   std::vector<platform::LocalTime> next;
   std::string refusal;  // with --at: the first field that refuses, "" if it starts
 };

@@ -5,11 +5,12 @@
 #include "settings/text.h"
 
 std::string ReportJson(const Report& r) {
-  std::string out = "{\"settings_file\":" + JsonString(r.settings_path) +
-                    ",\"default_settings_file\":" + JsonString(r.default_path) +
-                    ",\"readable\":" + (r.readable ? "true" : "false") +
-                    ",\"refused\":" + (r.refusal.empty() ? std::string("null") : JsonString(r.refused)) +
-                    ",\"refusal\":" + (r.refusal.empty() ? std::string("null") : JsonString(r.refusal));
+  std::string out =
+      "{\"settings_file\":" + JsonString(r.settings_path) +
+      ",\"default_settings_file\":" + JsonString(r.default_path) +
+      ",\"readable\":" + (r.readable ? "true" : "false") +
+      ",\"refused\":" + (r.refusal.empty() ? std::string("null") : JsonString(r.refused)) +
+      ",\"refusal\":" + (r.refusal.empty() ? std::string("null") : JsonString(r.refusal));
   char period[32];
   std::snprintf(period, sizeof period, "%g", r.interval_seconds);
   out += ",\"check_period_seconds\":" + std::string(period) +

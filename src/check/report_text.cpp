@@ -16,8 +16,8 @@ std::string ReportText(const Report& r) {
   if (r.settings_path != r.default_path)
     out += "  (redirected by IniFile in " + r.default_path + ")\n";
   if (!r.refusal.empty()) {
-    return out + "  velmoran refuses " + r.refused + ": " + r.refusal + "\n  fix: " + r.refusal_fix +
-           "\n";
+    return out + "  velmoran refuses " + r.refused + ": " + r.refusal +
+           "\n  fix: " + r.refusal_fix + "\n";
   }
   if (!r.readable) return out + "  cannot be read: there is no such file\n";
   char period[64];
@@ -35,6 +35,8 @@ std::string ReportText(const Report& r) {
     }
     if (e.file_state.empty()) {
       out += "  Program is blank: never starts\n";
+    } else if (e.file_state == kItself) {
+      out += "  never starts: it is velmoran itself\n";
     } else {
       out += "  starts " + e.file + " (" + e.file_state + ")" +
              (e.arguments.empty() ? std::string(" with no arguments")

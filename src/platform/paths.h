@@ -36,6 +36,10 @@ std::string FolderOf(const std::string& path);
 // (a root) gets no second one, and an empty folder leaves the name bare.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
+// The path made absolute against the working folder, without looking at
+// what it names.
+std::string AbsolutePath(const std::string& path);
+
 // The root a full path starts from ("/" or "C:\"); "" for any other path.
 std::string RootOf(const std::string& path);
 

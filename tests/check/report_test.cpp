@@ -60,6 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Day=Monday, Friday -> Day=Monday,Friday"},
         MistakeCase{"month as a number", "Month=5\n", "[1] Month", "Month=5 -> Month=May"},
         MistakeCase{"misspelled weekday", "Day=Mondy\n", "[1] Day", "Day=Mondy -> Day=Monday"},
+        MistakeCase{"a misspelling as near to two weekdays", "Day=Munday\n", "[1] Day",
+                    "the nearest are Sunday or Monday"},
+        MistakeCase{"a relative Program", "[2]\nProgram=tool.exe\n", "[2] Program",
+                    "velmoran looks for it in its own working folder"},
         MistakeCase{"hour out of range", "Hour=24\n", "[1] Hour", "out of range"},
         MistakeCase{"minute out of range", "Minute=60\n", "[1] Minute", "out of range"},
         MistakeCase{"date out of range", "Date=32\n", "[1] Date", "out of range"},
@@ -115,6 +119,16 @@ TEST_F(Checker, ARedirectedFileAndItsOwnIniFile) {
   EXPECT_EQ(report.settings_path, Path("other.ini"));
   ASSERT_FALSE(report.warnings.empty());
   EXPECT_NE(report.warnings[0].problem.find("not followed again"), std::string::npos);
+}
+
+TEST_F(Checker, AnEntryNamingVelmoranNeverStarts) {
+  const std::string exe = "velmoran" + std::string(platform::kExecutableExtension);
+  Write(exe, "x");
+  const Report report = Check(Entry("[2]\nProgram=" + Path(exe) + "\n"));
+  ASSERT_EQ(report.entries.size(), 2u);
+  EXPECT_EQ(report.entries[1].file_state, kItself);
+  EXPECT_TRUE(report.entries[1].next.empty());
+  EXPECT_NE(ReportText(report).find("never starts: it is velmoran itself"), std::string::npos);
 }
 
 }  // namespace

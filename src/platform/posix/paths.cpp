@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
 #include <vector>
@@ -17,6 +18,16 @@ bool IsPathSeparator(char c) { return c == '/'; }
 
 std::string OwnFileName(const std::string& /*own_section*/, const std::string& executable) {
   return FileNameOf(executable);
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (!RootOf(path).empty()) return path;
+  std::vector<char> room(4096);
+  while (getcwd(room.data(), room.size()) == nullptr) {
+    if (errno != ERANGE) return path;
+    room.resize(room.size() * 2);
+  }
+  return JoinPath(room.data(), path);
 }
 
 namespace {

@@ -17,6 +17,17 @@ std::string OwnFileName(const std::string& own_section, const std::string& /*exe
   return own_section + kExecutableExtension;
 }
 
+std::string AbsolutePath(const std::string& path) {
+  std::vector<char> room(MAX_PATH);
+  for (;;) {
+    const DWORD n =
+        GetFullPathNameA(path.c_str(), static_cast<DWORD>(room.size()), room.data(), nullptr);
+    if (n == 0) return path;
+    if (n < room.size()) return std::string(room.data(), n);
+    room.resize(n + 1);
+  }
+}
+
 namespace {
 
 std::string AskExecutablePath() {
