@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "check/calendar.h"
 #include "check/report.h"
+#include "launcher/calendar.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"

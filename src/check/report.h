@@ -49,5 +49,4 @@ Report BuildReport(const std::string& executable, const platform::LocalTime& now
 std::string ReportText(const Report& report);
 std::string ReportJson(const Report& report);
 
-// "2026-12-14 08:30 Monday"
-std::string MinuteText(const platform::LocalTime& moment);
+

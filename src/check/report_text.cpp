@@ -4,13 +4,6 @@
 #include "launcher/matching.h"
 #include "settings/schema.h"
 
-std::string MinuteText(const platform::LocalTime& t) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d %s", t.year, t.month, t.day, t.hour,
-                t.minute, WeekdayToName(t.weekday).c_str());
-  return text;
-}
-
 std::string ReportText(const Report& r) {
   std::string out = "Settings file: " + r.settings_path + "\n";
   if (r.settings_path != r.default_path)

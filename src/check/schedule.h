@@ -6,18 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "launcher/entry_rules.h"
 #include "launcher/matching.h"
 #include "platform/clock.h"
-
-// The fields of a start entry: its six lists, in the shape of the moment
-// they are matched against (so kTimeFields names both), and its program.
-struct EntryFields {
-  ClockFields lists;
-  std::string program;  // read whole
-};
-
-// Reads section of the settings file at path through the settings layer.
-EntryFields ReadEntry(const std::string& section, const std::string& path);
 
 // The key of the first field that refuses the moment, in walk order, or ""
 // when all six accept it.

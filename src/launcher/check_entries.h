@@ -1,10 +1,13 @@
-// The minute check: once in each new minute, every numbered start entry
-// whose six fields accept the present moment is launched.
+// The minute check: once in each new real minute, every numbered start
+// entry whose six fields accept the present moment is launched; minutes a
+// sleeping machine missed are logged (or caught up), and daylight saving's
+// repeated and skipped hours are handled as cron handles them.
 #pragma once
 
 #include <string>
 
 // The minute of the hour of the last minute let through; empty at start.
+// A clock set back by hand walks again when this changes.
 extern std::string LastMinute;
 
 // Forgets the minutes walked, as at start: the next tick walks.

@@ -1,5 +1,7 @@
 #include "launcher/matching.h"
 
+#include <cstdio>
+
 #include "settings/text.h"
 
 std::string MonthToName(int month) {
@@ -13,6 +15,13 @@ std::string WeekdayToName(int weekday) {
   static const char* const kNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                        "Thursday", "Friday", "Saturday"};
   return weekday >= 1 && weekday <= 7 ? kNames[weekday - 1] : "";
+}
+
+std::string MinuteText(const platform::LocalTime& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d %s", t.year, t.month, t.day, t.hour,
+                t.minute, WeekdayToName(t.weekday).c_str());
+  return text;
 }
 
 bool ListMatches(const std::string& list, const std::string& value) {

@@ -7,6 +7,10 @@
 #include "platform/clock.h"
 #include "settings/schema.h"
 
+// "2026-12-14 08:30 Monday": a minute as the log's Missed lines and
+// velmoran-check show it.
+std::string MinuteText(const platform::LocalTime& moment);
+
 // English names whatever the machine's language; "" outside the table.
 std::string MonthToName(int month);
 std::string WeekdayToName(int weekday);  // Sunday is 1

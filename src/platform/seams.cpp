@@ -13,7 +13,8 @@ const ProfileFunctions SystemProfile = {SystemGetPrivateProfileStringA, SystemPr
 
 namespace {
 
-const Seams kSystem = {SystemNow, SystemExecutablePath, SystemProfile, SystemShellExecuteA};
+const Seams kSystem = {SystemNow, SystemLocalAt, SystemExecutablePath, SystemProfile,
+                       SystemShellExecuteA};
 
 }  // namespace
 

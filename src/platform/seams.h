@@ -30,7 +30,9 @@ struct ProfileFunctions {
 };
 
 struct Seams {
+  // The clock and its zone: Now() is LocalAt() of the true time now.
   LocalTime (*Now)();
+  LocalTime (*LocalAt)(std::int64_t utc);
   std::string (*ExecutablePath)();
   ProfileFunctions Profile;
   LaunchResult (*ShellExecuteA)(void* owner, const char* verb, const char* file,

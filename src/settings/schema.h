@@ -13,6 +13,10 @@ constexpr char kOwnProgramKey[] = "Program";  // velmoran's own path, for its lo
 constexpr char kIniFileKey[] = "IniFile";
 constexpr char kLogFileKey[] = "LogFile";
 constexpr char kCheckPeriodKey[] = "CheckPeriod";
+// "1": an entry whose minutes passed while velmoran could not look (a
+// sleep, a clock set forward) starts once when it can, instead of a Missed
+// line. Never written by velmoran.
+constexpr char kCatchUpKey[] = "CatchUp";
 
 // An entry's key for what it starts. It shares its name with the own
 // section's, but not its meaning.

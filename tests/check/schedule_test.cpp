@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "check/calendar.h"
+#include "launcher/calendar.h"
 #include "check/report.h"
 
 namespace {

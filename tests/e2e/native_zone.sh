@@ -3,7 +3,7 @@
 # mount namespace of its own, /etc/localtime shows a file that the test
 # rewrites from UTC to India (UTC+5:30) while velmoran runs: an entry for
 # the present hour in India, which cannot be the present hour in UTC, starts
-# at the next tick after the change and not before.
+# at the first new minute after the change and not before.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 if ! unshare -m true 2>/dev/null; then
@@ -34,7 +34,7 @@ wait_for 10 has_count "$dir/velmoran.log" "Started $dir/velmoran" 1 || fail "no 
 sleep 2
 [[ ! -e $record ]] || fail "the entry started on UTC"
 cat "$india" > "$dir/localtime"  # in place: the bound file is this one
-wait_for 10 test -e "$record" || fail "the entry did not start after the zone change"
+wait_for 70 test -e "$record" || fail "the entry did not start after the zone change"
 kill -TERM "$pid"; wait "$pid" || fail "exit status"; pid=""
 cat "$dir/velmoran.log"
 echo "native zone: ok"

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/refusals.h"
+#include "launcher/calendar.h"
 #include "launcher/check_entries.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -18,12 +19,30 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string executable_path;
-platform::LocalTime clock_moment;
+std::int64_t true_time = 0;
+const FakeZone* zone = nullptr;
 std::vector<RecordedLaunch> launches;
 platform::LaunchResult launch_result{true, ""};
 
 std::string FakeExecutablePath() { return executable_path; }
-platform::LocalTime FakeClock() { return clock_moment; }
+// The zone's offset at a true time: the last change at or before it.
+std::int64_t OffsetAt(std::int64_t utc) {
+  std::int64_t offset = 0;
+  if (zone != nullptr) {
+    for (const FakeZone::Change& change : zone->changes) {
+      if (change.from_utc <= utc) offset = change.offset;
+    }
+  }
+  return offset;
+}
+
+platform::LocalTime FakeLocalAt(std::int64_t utc) {
+  platform::LocalTime t = CivilAtSecond(utc + OffsetAt(utc));
+  t.utc = utc;
+  return t;
+}
+
+platform::LocalTime FakeClock() { return FakeLocalAt(true_time); }
 
 bool FailingWrite(const char*, const char*, const char*, const char*) { return false; }
 
@@ -47,10 +66,10 @@ std::string Unreadable(const char*) { return "Permission denied"; }
 // A file no one can read: every profile function finds nothing in it, and
 // a write leaves it alone, as for a file that cannot be opened.
 const platform::ProfileFunctions kUnreadable = {FailingRead, NothingListed, FailingWrite,
-                                               Unreadable};
+                                                Unreadable};
 
-platform::LaunchResult RecordLaunch(void*, const char* verb, const char* file, const char* arguments,
-                           const char* folder, int show) {
+platform::LaunchResult RecordLaunch(void*, const char* verb, const char* file,
+                                    const char* arguments, const char* folder, int show) {
   launches.push_back({verb ? verb : "", file ? file : "", arguments != nullptr,
                       arguments ? arguments : "", folder ? folder : "", show});
   return launch_result;
@@ -65,8 +84,10 @@ void Sandbox::SetUp() {
   folder_ = dir.string();
   SetExecutableName(std::string("velmoran") + platform::kExecutableExtension);
   platform::seams.Now = FakeClock;
+  platform::seams.LocalAt = FakeLocalAt;
+  zone = nullptr;
   platform::seams.ShellExecuteA = RecordLaunch;
-  clock_moment = {2026, 12, 14, 2, 8, 30, 12};
+  true_time = SecondsOf({2026, 12, 14, 2, 8, 30, 12});
   launches.clear();
   launch_result = {true, ""};
   ResetWalk();
@@ -107,7 +128,14 @@ void Sandbox::SetExecutablePath(const std::string& path) {
   platform::seams.ExecutablePath = FakeExecutablePath;
 }
 
-void Sandbox::SetClock(const platform::LocalTime& moment) { clock_moment = moment; }
+void Sandbox::SetClock(const platform::LocalTime& moment) {
+  zone = nullptr;
+  true_time = SecondsOf(moment);
+}
+
+void Sandbox::SetTrueTime(std::int64_t utc) { true_time = utc; }
+
+void Sandbox::SetZone(const FakeZone* fake) { zone = fake; }
 
 void Sandbox::FailWrites(bool fail) {
   platform::seams.Profile = platform::SystemProfile;

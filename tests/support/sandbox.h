@@ -15,6 +15,16 @@ namespace platform {
 struct LaunchResult;
 }  // namespace platform
 
+// A time zone as a list of its offsets from UTC, each in force from a true
+// time on (seconds since 1970 UTC), oldest first.
+struct FakeZone {
+  struct Change {
+    std::int64_t from_utc;
+    std::int64_t offset;  // seconds east of UTC
+  };
+  std::vector<Change> changes;
+};
+
 struct RecordedLaunch {
   std::string verb;
   std::string file;
@@ -40,7 +50,12 @@ class Sandbox : public ::testing::Test {
   // The executable's own path is folder + separator + this name.
   void SetExecutableName(const std::string& name) const;
   static void SetExecutablePath(const std::string& path);
+  // Puts the clock at a local moment in a zone of UTC.
   static void SetClock(const platform::LocalTime& moment);
+  // The true time, and the zone (null: UTC) that gives the local time: the
+  // clock and LocalAt() agree, as the system's do.
+  static void SetTrueTime(std::int64_t utc);
+  static void SetZone(const FakeZone* zone);
   // Settings writes fail; reads see the file as it is.
   static void FailWrites(bool fail);
   // The settings file is unreadable to every profile function alike: reads

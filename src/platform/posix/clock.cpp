@@ -11,7 +11,11 @@ LocalTime SystemNow() {
   // /etc/localtime, or TZ), so a laptop that moves to another zone is
   // followed from the next tick, as on Windows.
   tzset();
-  std::time_t now = std::time(nullptr);
+  return SystemLocalAt(std::time(nullptr));
+}
+
+LocalTime SystemLocalAt(std::int64_t utc) {
+  const auto now = static_cast<std::time_t>(utc);
   std::tm tm{};
   localtime_r(&now, &tm);
   LocalTime t;
@@ -22,6 +26,7 @@ LocalTime SystemNow() {
   t.hour = tm.tm_hour;
   t.minute = tm.tm_min;
   t.second = tm.tm_sec;
+  t.utc = utc;
   return t;
 }
 

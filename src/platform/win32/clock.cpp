@@ -4,9 +4,12 @@
 
 namespace platform {
 
-LocalTime SystemNow() {
-  SYSTEMTIME st;
-  GetLocalTime(&st);
+namespace {
+
+// FILETIME counts 100 ns from 1601-01-01; Unix time from 1970-01-01.
+constexpr std::int64_t kEpochGap = 11644473600;
+
+LocalTime FromSystemTime(const SYSTEMTIME& st, std::int64_t utc) {
   LocalTime t;
   t.year = st.wYear;
   t.month = st.wMonth;
@@ -15,7 +18,34 @@ LocalTime SystemNow() {
   t.hour = st.wHour;
   t.minute = st.wMinute;
   t.second = st.wSecond;
+  t.utc = utc;
   return t;
+}
+
+}  // namespace
+
+// The true time from the system clock in UTC, and the local time worked
+// out from that same reading, so the two always agree.
+LocalTime SystemNow() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER ticks{};
+  ticks.LowPart = now.dwLowDateTime;
+  ticks.HighPart = now.dwHighDateTime;
+  return SystemLocalAt(static_cast<std::int64_t>(ticks.QuadPart / 10000000) - kEpochGap);
+}
+
+LocalTime SystemLocalAt(std::int64_t utc) {
+  ULARGE_INTEGER ticks{};
+  ticks.QuadPart = static_cast<ULONGLONG>(utc + kEpochGap) * 10000000ull;
+  FILETIME file{ticks.LowPart, ticks.HighPart};
+  SYSTEMTIME universal{};
+  SYSTEMTIME local{};
+  if (!FileTimeToSystemTime(&file, &universal) ||
+      !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
+    GetLocalTime(&local);
+  }
+  return FromSystemTime(local, utc);
 }
 
 std::string FormatDateTime(const LocalTime& moment) {

@@ -1,4 +1,4 @@
-#include "check/calendar.h"
+#include "launcher/calendar.h"
 
 // The era arithmetic of the proleptic Gregorian calendar: 400 years are
 // 146,097 days, and a year counted from March puts the leap day last.
@@ -34,4 +34,38 @@ int DaysInMonth(int year, int month) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+namespace {
+
+// Floor division: minutes and seconds before 1970 count down, not toward 0.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+
+}  // namespace
+
+std::int64_t LocalMinuteOf(const platform::LocalTime& local) {
+  return DaysFromCivil(local.year, local.month, local.day) * 1440 + local.hour * 60 + local.minute;
+}
+
+platform::LocalTime LocalAtMinute(std::int64_t local_minute) {
+  return CivilAtSecond(local_minute * 60);
+}
+
+std::int64_t SecondsOf(const platform::LocalTime& civil) {
+  return LocalMinuteOf(civil) * 60 + civil.second;
+}
+
+platform::LocalTime CivilAtSecond(std::int64_t seconds) {
+  const std::int64_t days = FloorDiv(seconds, 86400);
+  const std::int64_t in_day = seconds - days * 86400;
+  const CivilDay d = CivilFromDays(days);
+  platform::LocalTime t;
+  t.year = d.year;
+  t.month = d.month;
+  t.day = d.day;
+  t.weekday = d.weekday;
+  t.hour = static_cast<int>(in_day / 3600);
+  t.minute = static_cast<int>(in_day / 60 % 60);
+  t.second = static_cast<int>(in_day % 60);
+  return t;
 }

@@ -1,0 +1,208 @@
+// Every real minute handled once, through sleep, clocks set by hand and
+// daylight saving in real zones' rules, driven through the clock seam with
+// a true time and the local time its zone gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "launcher/calendar.h"
+#include "launcher/check_entries.h"
+#include "launcher/matching.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "settings/ini.h"
+#include "support/sandbox.h"
+
+namespace {
+
+std::int64_t Utc(int year, int month, int day, int hour, int minute) {
+  return SecondsOf({year, month, day, 0, hour, minute, 0});
+}
+
+// 2027's rules. Berlin: CET, CEST from 28 March 01:00 UTC, CET from
+// 31 October 01:00 UTC. New York: EST, EDT from 14 March 07:00 UTC, EST
+// from 7 November 06:00 UTC.
+const FakeZone kUtc{{}};
+const FakeZone kBerlin{{{Utc(2027, 1, 1, 0, 0), 3600},
+                        {Utc(2027, 3, 28, 1, 0), 7200},
+                        {Utc(2027, 10, 31, 1, 0), 3600}}};
+const FakeZone kNewYork{{{Utc(2027, 1, 1, 0, 0), -18000},
+                         {Utc(2027, 3, 14, 7, 0), -14400},
+                         {Utc(2027, 11, 7, 6, 0), -18000}}};
+
+// Ticks at second 30 of every true minute from `from` to `to`, both in.
+struct Span {
+  std::int64_t from;
+  std::int64_t to;
+};
+
+struct ClockCase {
+  const char* name;
+  const FakeZone* zone;
+  std::vector<std::string> entries;  // "Hour=2\nMinute=30": entry n+1, starting x<n>
+  std::vector<Span> ticks;
+  bool catch_up;
+  std::vector<std::string> started;  // "x0 02:30": what started, at which local minute
+  std::vector<std::string> log;      // pieces of lines the log must hold
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
+std::int64_t Minutes(int n) { return n * 60; }
+
+const std::int64_t kMonday0859 = Utc(2026, 12, 14, 8, 59);
+
+const ClockCase kCases[] = {
+    {"a sleep across minutes",
+     &kUtc,
+     {"Hour=9\nMinute=0", "Hour=9\nMinute=3", "Hour=9\nMinute=6"},
+     {{kMonday0859 - Minutes(1), kMonday0859},
+      {kMonday0859 + Minutes(7), kMonday0859 + Minutes(7)}},
+     false,
+     {"x2 09:06"},
+     {"Missed PATHx0 (2026-12-14 09:00 Monday, 1 time)",
+      "Missed PATHx1 (2026-12-14 09:03 Monday, 1 time)"}},
+    {"a sleep across minutes, caught up",
+     &kUtc,
+     {"Hour=9\nMinute=0", "Hour=9\nMinute=3", "Hour=9\nMinute=6"},
+     {{kMonday0859, kMonday0859}, {kMonday0859 + Minutes(7), kMonday0859 + Minutes(7)}},
+     true,
+     {"x0 09:06", "x1 09:06", "x2 09:06"},
+     {}},
+    {"a sleep of exactly one hour",
+     &kUtc,
+     {"Minute=59", "Minute=30"},
+     {{kMonday0859, kMonday0859}, {kMonday0859 + Minutes(60), kMonday0859 + Minutes(60)}},
+     false,
+     {"x0 08:59", "x0 09:59"},
+     {"Missed PATHx1 (2026-12-14 09:30 Monday, 1 time)"}},
+    {"a sleep of three hours",
+     &kUtc,
+     {"Minute=59"},
+     {{kMonday0859, kMonday0859}, {kMonday0859 + Minutes(180), kMonday0859 + Minutes(180)}},
+     false,
+     {"x0 08:59", "x0 11:59"},
+     {"Missed PATHx0 (2026-12-14 09:59 Monday, 2 times)"}},
+    {"a sleep of two days",
+     &kUtc,
+     {"Hour=8\nMinute=59"},
+     {{kMonday0859, kMonday0859}, {kMonday0859 + Minutes(2880), kMonday0859 + Minutes(2880)}},
+     false,
+     {"x0 08:59", "x0 08:59"},
+     {"Missed PATHx0 (2026-12-15 08:59 Tuesday, 1 time)"}},
+    {"a clock set forward",
+     &kUtc,
+     {"Hour=9\nMinute=15", "Hour=9\nMinute=40"},
+     {{kMonday0859, kMonday0859}, {kMonday0859 + Minutes(31), kMonday0859 + Minutes(31)}},
+     false,
+     {},
+     {"Missed PATHx0 (2026-12-14 09:15 Monday, 1 time)"}},
+    {"a clock set back a minute walks the minute again",
+     &kUtc,
+     {"Minute=58,59"},
+     {{kMonday0859, kMonday0859}, {kMonday0859 - Minutes(1), kMonday0859 - Minutes(1)}},
+     false,
+     {"x0 08:59", "x0 08:58"},
+     {}},
+    {"a clock set back an hour waits for a new minute of the hour",
+     &kUtc,
+     {"Minute=59", "Minute=0"},
+     {{kMonday0859, kMonday0859}, {kMonday0859 - Minutes(60), kMonday0859 - Minutes(59)}},
+     false,
+     {"x0 08:59", "x1 08:00"},
+     {}},
+    {"Berlin, autumn: the repeated hour",
+     &kBerlin,
+     {"Hour=2\nMinute=30", "Minute=30", "Hour=2\nMinute=0,59"},
+     {{Utc(2027, 10, 31, 0, 0), Utc(2027, 10, 31, 2, 0)}},
+     false,
+     {"x2 02:00", "x0 02:30", "x1 02:30", "x2 02:59", "x1 02:30"},
+     {}},
+    {"Berlin, spring: the skipped hour",
+     &kBerlin,
+     {"Hour=2\nMinute=30", "Minute=30", "Hour=2"},
+     {{Utc(2027, 3, 28, 0, 58), Utc(2027, 3, 28, 1, 5)}},
+     false,
+     {"x0 03:00"},
+     {}},
+    {"New York, autumn: the repeated hour",
+     &kNewYork,
+     {"Hour=1\nMinute=30", "Minute=30"},
+     {{Utc(2027, 11, 7, 5, 0), Utc(2027, 11, 7, 7, 0)}},
+     false,
+     {"x0 01:30", "x1 01:30", "x1 01:30"},
+     {}},
+    {"New York, spring: the skipped hour",
+     &kNewYork,
+     {"Hour=2\nMinute=30", "Minute=30"},
+     {{Utc(2027, 3, 14, 6, 58), Utc(2027, 3, 14, 7, 5)}},
+     false,
+     {"x0 03:00"},
+     {}},
+    {"a sleep across the skipped hour",
+     &kBerlin,
+     {"Hour=2\nMinute=30"},
+     {{Utc(2027, 3, 28, 0, 50), Utc(2027, 3, 28, 0, 50)},
+      {Utc(2027, 3, 28, 1, 10), Utc(2027, 3, 28, 1, 10)}},
+     false,
+     {},
+     {"Missed PATHx0 (2027-03-28 03:00 Sunday, 1 time)"}},
+};
+
+class ClockChanges : public Sandbox, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(ClockChanges, StartEachDueEntryOnceAndSayWhatWasMissed) {
+  const ClockCase& c = GetParam();
+  std::string settings =
+      "[velmoran]\nLogFile=" + Path("velmoran.log") + "\n" + (c.catch_up ? "CatchUp=1\n" : "");
+  for (std::size_t i = 0; i < c.entries.size(); ++i) {
+    const std::string name = "x" + std::to_string(i);
+    Write(name, "x");
+    settings +=
+        "[" + std::to_string(i + 1) + "]\n" + c.entries[i] + "\nProgram=" + Path(name) + "\n";
+  }
+  Write("velmoran.ini", settings);
+  SetZone(c.zone);
+  std::vector<std::string> started;
+  for (const Span& span : c.ticks) {
+    for (std::int64_t t = span.from; t <= span.to; t += 60) {
+      SetTrueTime(t + 30);
+      const std::size_t before = Launches().size();
+      CheckEntries();
+      const std::string at = MinuteText(platform::Now()).substr(11, 5);
+      for (std::size_t i = before; i < Launches().size(); ++i) {
+        started.push_back(Launches()[i].file.substr(folder_.size() + 1) + " " + at);
+      }
+    }
+  }
+  EXPECT_EQ(started, c.started);
+  const std::string log = Read("velmoran.log");
+  for (std::string piece : c.log) {
+    piece.replace(piece.find("PATH"), 4, folder_ + platform::kPathSeparator);
+    EXPECT_NE(log.find(piece), std::string::npos) << piece << "\n" << log;
+  }
+  if (c.log.empty()) {
+    EXPECT_EQ(log.find("Missed"), std::string::npos) << log;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClockChanges, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ClockCase>& info) {
+                           return CaseName(info.param.name);
+                         });
+
+// An open minute starts at each real minute its hour has, and in a repeated
+// hour that is twice sixty.
+TEST_F(Sandbox, AnHourWithAnOpenMinuteRunsAtEveryRealMinuteOfTheRepeatedHour) {
+  Write("x", "x");
+  Write("velmoran.ini", "[1]\nHour=2\nProgram=" + Path("x") + "\n");
+  SetZone(&kBerlin);
+  for (std::int64_t t = Utc(2027, 10, 30, 23, 30); t <= Utc(2027, 10, 31, 2, 30); t += 60) {
+    SetTrueTime(t + 30);
+    CheckEntries();
+  }
+  EXPECT_EQ(Launches().size(), 120u);
+}
+
+}  // namespace
