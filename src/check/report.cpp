@@ -6,6 +6,8 @@
 #include "app/check_period.h"
 #include "check/closest_name.h"
 #include "check/field_checks.h"
+#include "launcher/calendar.h"
+#include "launcher/entry_rules.h"
 #include "launcher/launch_entry.h"
 #include "launcher/matching.h"
 #include "platform/access.h"
@@ -79,6 +81,37 @@ void CheckProgram(const std::string& where, const std::string& executable, Entry
                  "put an argument after the closing quote, or write the path in its short form"});
 }
 
+std::string ClockText(std::int64_t local_minute) {
+  return MinuteText(LocalAtMinute(local_minute)).substr(11, 5);
+}
+
+// An entry with a start in an hour the clock skips or repeats in the
+// coming year: said, with what velmoran will do then.
+void WarnOfClockChanges(const std::string& where, const EntryFields& fields,
+                        const std::vector<ClockChange>& changes, std::vector<Warning>& out) {
+  EntryRule rule(fields);
+  for (const ClockChange& change : changes) {
+    const bool skips = change.after > change.before;
+    const std::int64_t from = (change.utc + std::min(change.before, change.after)) / 60;
+    const std::int64_t to = (change.utc + std::max(change.before, change.after)) / 60;
+    std::int64_t hit = from;
+    while (hit < to && !rule.Accepts(LocalAtMinute(hit))) ++hit;
+    if (hit == to) continue;
+    const std::string day = MinuteText(LocalAtMinute(hit)).substr(0, 10);
+    const std::string span = ClockText(from) + " to " + ClockText(to - 1);
+    std::string what;
+    if (skips) {
+      what = rule.fixed_time() ? "velmoran starts it once, at " + ClockText(to)
+                               : "it does not start in that hour";
+    } else {
+      what = rule.fixed_time() ? "velmoran starts it once" : "it starts in both";
+    }
+    out.push_back(
+        {where, "on " + day + " the clock " + (skips ? "skips " : "repeats ") + span + ": " + what,
+         "nothing to change if that suits; else keep its starts out of " + span});
+  }
+}
+
 void CheckEntry(const std::string& section, const std::string& path, const platform::LocalTime& now,
                 int next_count, const std::optional<platform::LocalTime>& at, Report& report) {
   EntryReport entry;
@@ -113,7 +146,8 @@ void CheckEntry(const std::string& section, const std::string& path, const platf
     }
   }
   CheckProgram(where, report.executable, entry, report.warnings);
-  entry.next = NextStarts(entry.fields, now, next_count);
+  entry.next = NextStarts(entry.fields, now, next_count, &entry.next_notes);
+  WarnOfClockChanges(where, entry.fields, report.clock_changes, report.warnings);
   // The starts already found answer whether there is one at all.
   const bool never = (next_count > 0 ? entry.next : NextStarts(entry.fields, now, 1)).empty();
   if (!TrimSpaces(entry.fields.program).empty() && never) {
@@ -147,6 +181,7 @@ void CheckOwnSection(const std::string& own, Report& report) {
                                std::string(kCheckPeriodKey) + "=" + fixed});
   }
   // A missing LogFile is written at the first start; an empty one keeps no log.
+  report.catch_up = TrimSpaces(IniRead(own, kCatchUpKey, path)) == "1";
   report.log = IniKeyExists(own, kLogFileKey, path)
                    ? TrimSpaces(IniReadPath(own, kLogFileKey, path))
                    : DefaultLogPathOf(report.executable);
@@ -218,6 +253,7 @@ Report BuildReport(const std::string& executable, const platform::LocalTime& now
     report.refused = report.settings_path;
     report.refusal = platform::ProfileFileRefusal(report.settings_path);
   }
+  report.clock_changes = ClockChangesFrom(now.utc, 366);
   if (!report.refusal.empty()) {
     report.refusal_fix = RefusalFix(report.refusal);
     return report;

@@ -8,6 +8,7 @@
 
 #include "check/schedule.h"
 #include "check/warning.h"
+#include "launcher/minute_gate.h"
 #include "platform/clock.h"
 
 // The file state of an entry that names velmoran, which never starts itself.
@@ -20,7 +21,8 @@ struct EntryReport {
   std::string arguments;
   std::string file_state;  // "exists", "missing", "a folder", kItself, or "" with no Program
   std::vector<platform::LocalTime> next;
-  std::string refusal;  // with --at: the first field that refuses, "" if it starts
+  std::vector<std::string> next_notes;  // beside each of next: "" or why it moved
+  std::string refusal;                  // with --at: the first field that refuses, "" if it starts
 };
 
 struct Report {
@@ -28,16 +30,18 @@ struct Report {
   std::string default_path;   // its default settings file
   std::string settings_path;  // the file in effect
   bool readable = false;
-  std::string refused;        // the file velmoran refuses, if it refuses one
-  std::string refusal;        // and why
-  std::string refusal_fix;    // what to do about it
+  std::string refused;       // the file velmoran refuses, if it refuses one
+  std::string refusal;       // and why
+  std::string refusal_fix;   // what to do about it
   std::string check_period;  // as written
   double interval_seconds = 0;
-  std::string log;  // "" for no log
+  std::string log;        // "" for no log
+  bool catch_up = false;  // CatchUp=1
   std::vector<EntryReport> entries;
   std::string walk_stops_at;  // the first number without a section
   std::vector<std::string> never_read;
   std::vector<Warning> warnings;
+  std::vector<ClockChange> clock_changes;  // the zone's, in the coming year
   std::optional<platform::LocalTime> at;
 };
 
@@ -48,5 +52,3 @@ Report BuildReport(const std::string& executable, const platform::LocalTime& now
 
 std::string ReportText(const Report& report);
 std::string ReportJson(const Report& report);
-
-

@@ -14,7 +14,8 @@ std::string ReportJson(const Report& r) {
   char period[32];
   std::snprintf(period, sizeof period, "%g", r.interval_seconds);
   out += ",\"check_period_seconds\":" + std::string(period) +
-         ",\"log\":" + (r.log.empty() ? std::string("null") : JsonString(r.log)) + ",\"entries\":[";
+         ",\"log\":" + (r.log.empty() ? std::string("null") : JsonString(r.log)) +
+         ",\"catch_up\":" + (r.catch_up ? "true" : "false") + ",\"entries\":[";
   for (std::size_t i = 0; i < r.entries.size(); ++i) {
     const EntryReport& e = r.entries[i];
     out += std::string(i ? "," : "") + "{\"section\":" + JsonString(e.section);

@@ -19,7 +19,11 @@ std::string ReportText(const Report& r) {
          (r.check_period.empty() ? " (written at the first start)"
                                  : " (written: " + r.check_period + ")") +
          "\n";
-  out += "Log: " + (r.log.empty() ? std::string("no log") : r.log) + "\n\n";
+  out += "Log: " + (r.log.empty() ? std::string("no log") : r.log) + "\n";
+  out += std::string("CatchUp: ") +
+         (r.catch_up ? "on: an entry missed while velmoran could not look starts once"
+                     : "off: an entry missed while velmoran could not look is logged as Missed") +
+         "\n\n";
   for (const EntryReport& e : r.entries) {
     out += "[" + e.section + "]\n";
     for (const TimeField& field : kTimeFields) {
@@ -48,7 +52,10 @@ std::string ReportText(const Report& r) {
       out += "  next starts: never\n";
     } else {
       out += "  next starts:";
-      for (const platform::LocalTime& t : e.next) out += " " + MinuteText(t) + ";";
+      for (std::size_t i = 0; i < e.next.size(); ++i) {
+        const std::string& note = i < e.next_notes.size() ? e.next_notes[i] : "";
+        out += " " + MinuteText(e.next[i]) + (note.empty() ? "" : " (" + note + ")") + ";";
+      }
       out.back() = '\n';
     }
   }

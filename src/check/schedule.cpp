@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "launcher/calendar.h"
+#include "launcher/minute_gate.h"
 #include "settings/schema.h"
 
 namespace {
@@ -30,8 +31,23 @@ std::string FirstRefusal(const EntryFields& e, const platform::LocalTime& moment
 }
 
 std::vector<platform::LocalTime> NextStarts(const EntryFields& entry,
-                                            const platform::LocalTime& from, int count) {
+                                            const platform::LocalTime& from, int count,
+                                            std::vector<std::string>* notes) {
   std::vector<platform::LocalTime> starts;
+  std::int64_t last_added = -1;
+  // Adds the start at local minute at, standing for the one named: the same
+  // as at, or a minute the clock skipped. True when count are found.
+  const auto add = [&](std::int64_t at, const platform::LocalTime& meant) {
+    if (at == last_added) return false;
+    last_added = at;
+    starts.push_back(LocalAtMinute(at));
+    if (notes != nullptr) {
+      notes->push_back(at == LocalMinuteOf(meant)
+                           ? ""
+                           : "for " + MinuteText(meant).substr(11, 5) + ", which the clock skips");
+    }
+    return static_cast<int>(starts.size()) == count;
+  };
   EntryRule rule(entry);
   if (count <= 0 || rule.NeverInAnyDay()) return starts;
   const int last_year = LastYear(entry.lists.year, from.year);
@@ -44,8 +60,15 @@ std::vector<platform::LocalTime> NextStarts(const EntryFields& entry,
       if (!rule.AcceptsHour(h)) continue;
       for (int m = first && h == from.hour ? from.minute : 0; m < 60; ++m) {
         if (!rule.AcceptsMinute(m)) continue;
-        starts.push_back({d.year, d.month, d.day, d.weekday, h, m, 0});
-        if (static_cast<int>(starts.size()) == count) return starts;
+        const platform::LocalTime meant{d.year, d.month, d.day, d.weekday, h, m, 0};
+        std::int64_t at = LocalMinuteOf(meant);
+        if (RealMinutesAt(at) == 0) {
+          // Skipped by the clock: an entry at fixed times starts at the
+          // first minute after the gap; any other is not made up for.
+          if (!rule.fixed_time()) continue;
+          for (int step = 0; step < 26 * 60 && RealMinutesAt(at) == 0; ++step) ++at;
+        }
+        if (add(at, meant)) return starts;
       }
     }
   }

@@ -14,9 +14,13 @@
 // when all six accept it.
 std::string FirstRefusal(const EntryFields& entry, const platform::LocalTime& moment);
 
-// The next count minutes, from the minute of `from` on, at which the entry's
-// fields all accept the moment (the "Program" aside). The calendar repeats
-// every 400 years, so the search ends there, or after the last year a Year
-// list names.
+// The next count minutes, from the minute of `from` on, at which velmoran
+// would start the entry (the "Program" aside), by the walk's own rules in
+// the system's zone: never in a minute the clock skips, but an entry at
+// fixed times at the first minute after the skipped hour (with a note in
+// notes, if given, saying which minute it stands for); a repeated minute
+// once. The calendar repeats every 400 years, so the search ends there, or
+// after the last year a Year list names.
 std::vector<platform::LocalTime> NextStarts(const EntryFields& entry,
-                                            const platform::LocalTime& from, int count);
+                                            const platform::LocalTime& from, int count,
+                                            std::vector<std::string>* notes = nullptr);

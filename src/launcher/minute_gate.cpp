@@ -31,7 +31,43 @@ RealMinute Judge(const platform::LocalTime& local, std::int64_t& previous, std::
   return r;
 }
 
+// Seconds east of UTC at a true time.
+std::int64_t OffsetAt(std::int64_t utc) { return SecondsOf(platform::LocalAt(utc)) - utc; }
+
 }  // namespace
+
+int RealMinutesAt(std::int64_t local_minute) {
+  const std::int64_t local = local_minute * 60;
+  // A day either side brackets any one change of offset.
+  const std::int64_t guesses[2] = {local - OffsetAt(local - 86400),
+                                   local - OffsetAt(local + 86400)};
+  int found = 0;
+  for (int i = 0; i < 2; ++i) {
+    if (i == 1 && guesses[1] == guesses[0]) break;
+    if (LocalMinuteOf(platform::LocalAt(guesses[i])) == local_minute) ++found;
+  }
+  return found;
+}
+
+std::vector<ClockChange> ClockChangesFrom(std::int64_t from, int days) {
+  std::vector<ClockChange> changes;
+  std::int64_t offset = OffsetAt(from);
+  for (int day = 1; day <= days; ++day) {
+    const std::int64_t end = from + day * 86400;
+    const std::int64_t next = OffsetAt(end);
+    if (next == offset) continue;
+    // The change lies within this day: halve the span down to the second.
+    std::int64_t low = end - 86400;
+    std::int64_t high = end;
+    while (high - low > 1) {
+      const std::int64_t middle = low + (high - low) / 2;
+      (OffsetAt(middle) == offset ? low : high) = middle;
+    }
+    changes.push_back({high, offset, next});
+    offset = next;
+  }
+  return changes;
+}
 
 GateStep PassGate(WalkState& state, const platform::LocalTime& now) {
   GateStep step;

@@ -39,6 +39,22 @@ struct GateStep {
   std::vector<RealMinute> missed;  // minutes no tick came in, oldest first
 };
 
+// How many real minutes show the local minute (LocalMinuteOf) in the
+// system's zone: 1 as a rule, 0 in an hour the clock skips, 2 in an hour it
+// repeats.
+int RealMinutesAt(std::int64_t local_minute);
+
+// A change of the zone's offset from UTC: at the true time utc, from before
+// to after (seconds east of UTC).
+struct ClockChange {
+  std::int64_t utc;
+  std::int64_t before;
+  std::int64_t after;
+};
+
+// The changes from the true time from on, for days days.
+std::vector<ClockChange> ClockChangesFrom(std::int64_t from, int days);
+
 // Lets the tick at now through, or not, and says what it must handle.
 // Local times of missed minutes come from platform::LocalAt.
 GateStep PassGate(WalkState& state, const platform::LocalTime& now);
