@@ -27,14 +27,20 @@ Hour=$hour,$(( (hour + 1) % 24 ))
 Program=$dir/record.sh
 INI
 
-unshare -m sh -c 'mount --bind "$1" /etc/localtime && unset TZ && exec "$2"' _ \
-  "$dir/localtime" "$dir/velmoran" </dev/null >/dev/null 2>&1 &
-pid=$!
-wait_for 10 has_count "$dir/velmoran.log" "Started $dir/velmoran" 1 || fail "no start"
-sleep 2
-[[ ! -e $record ]] || fail "the entry started on UTC"
-cat "$india" > "$dir/localtime"  # in place: the bound file is this one
-wait_for 70 test -e "$record" || fail "the entry did not start after the zone change"
-kill -TERM "$pid"; wait "$pid" || fail "exit status"; pid=""
-cat "$dir/velmoran.log"
+# Without TZ, and with TZ naming the file, as some services set it.
+for tz in "" ":/etc/localtime"; do
+  cp "$utc" "$dir/localtime"
+  rm -f "$record"
+  unshare -m sh -c 'mount --bind "$1" /etc/localtime && if [ -n "$3" ]; then export TZ="$3"; else unset TZ; fi && exec "$2"' _ \
+    "$dir/localtime" "$dir/velmoran" "$tz" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  wait_for 10 has_count "$dir/velmoran.log" "Started $dir/velmoran" 1 || fail "no start"
+  sleep 2
+  [[ ! -e $record ]] || fail "TZ=$tz: the entry started on UTC"
+  cat "$india" > "$dir/localtime"  # in place: the bound file is this one
+  wait_for 70 test -e "$record" || fail "TZ=$tz: the entry did not start after the zone change"
+  kill -TERM "$pid"; wait "$pid" || fail "exit status"; pid=""
+  cat "$dir/velmoran.log"
+  rm "$dir/velmoran.log"
+done
 echo "native zone: ok"

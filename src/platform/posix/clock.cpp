@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -9,7 +10,16 @@ namespace platform {
 LocalTime SystemNow() {
   // The zone is read afresh at every look (tzset() notices a changed
   // /etc/localtime, or TZ), so a laptop that moves to another zone is
-  // followed from the next tick, as on Windows.
+  // followed from the next tick, as on Windows. A TZ that names a file
+  // (":/etc/localtime") is taken as read once and for all by the C library,
+  // so it is made to look again.
+  const char* tz = std::getenv("TZ");
+  if (tz != nullptr && tz[0] == ':') {
+    const std::string named = tz;
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    setenv("TZ", named.c_str(), 1);
+  }
   tzset();
   return SystemLocalAt(std::time(nullptr));
 }
