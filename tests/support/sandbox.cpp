@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -111,6 +112,11 @@ std::string Sandbox::Read(const std::string& name) const {
 
 void Sandbox::Write(const std::string& name, const std::string& bytes) const {
   std::ofstream(Path(name), std::ios::binary) << bytes;
+  // As if saved a while ago: velmoran waits before it writes a file that
+  // was saved a moment ago, as a save may still be under way.
+  std::error_code ignored;
+  fs::last_write_time(Path(name), fs::file_time_type::clock::now() - std::chrono::seconds(5),
+                      ignored);
 }
 
 bool Sandbox::Exists(const std::string& name) const { return fs::exists(Path(name)); }
