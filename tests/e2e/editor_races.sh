@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# editor_races.sh VELMORAN RACES [EMULATOR...]: an editor saves the settings
+# editor_races.sh VELMORAN RACES: an editor saves the settings
 # file in place (cuts it short, then writes it in pieces through one open
 # file) just as velmoran starts and writes its own section. In every race
 # the save is kept whole: all its sections, and its edit, are in the file.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 velmoran="$1" races="$2"
-shift 2
-emulator=("$@")
 exe_name="$(basename "$velmoran")"
 cp "$velmoran" "$dir/$exe_name"
 settings="$dir/velmoran.ini"
@@ -20,7 +18,8 @@ version() {
   printf '; edit %d\n' "$1"
 }
 log_name="$log"
-[[ ${#emulator[@]} -gt 0 ]] && log_name="velmoran.log"  # beside the executable, as Windows names it
+
+idle() { [[ $(cat "/proc/$1/wchan" 2>/dev/null) == poll_schedule_timeout* ]]; }
 
 for (( race = 1; race <= races; race++ )); do
   version 0 "$log_name" > "$settings"
@@ -36,9 +35,12 @@ for (( race = 1; race <= races; race++ )); do
     exec 3>&-
   ) &
   editor=$!
-  (cd "$dir" && exec "${emulator[@]}" "./$exe_name" </dev/null >/dev/null 2>&1) &
+  (cd "$dir" && exec "./$exe_name" </dev/null >/dev/null 2>&1) &
   pid=$!
-  wait_for 30 has_count "$log" "Started" 1 || { ls -la "$dir" >&2; head -5 "$settings" >&2; cat "$log" >&2; fail "race $race: velmoran did not start"; }
+  # Started, and at rest in its loop: its start-up writes are done. (The
+  # start line itself may be lost: the log's name is read from the file
+  # while the editor has it cut short.)
+  wait_for 30 idle "$pid" || fail "race $race: velmoran did not finish starting"
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=""

@@ -16,12 +16,9 @@
 namespace platform {
 namespace {
 
-// An editor may save a file in place: it cuts the file short, then writes
-// it in pieces. A file changed less than this ago may be in the middle of
-// such a save, so velmoran waits until it has been still this long before
-// it reads the file to change it, however long the save takes (up to
-// kLongestWaitNs). Its own writes do not count.
-constexpr std::int64_t kStillNs = 1'000'000'000;
+// A file saved a moment ago may be in the middle of an editor's save, so
+// velmoran waits until it has been still for a while before it changes it,
+// however long that takes (up to this long). Its own writes do not count.
 constexpr std::int64_t kLongestWaitNs = 30'000'000'000;
 
 struct stat our_last_write {};
@@ -32,27 +29,17 @@ std::int64_t NowNs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// When the content last changed: a save in place or a new file renamed into
-// place both set it.
-std::int64_t ChangedNs(const struct stat& st) {
-  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+// Whether st is of the file velmoran itself wrote last, unchanged since:
+// the same file, size and content time (a rename may touch the rest).
+bool OurLastWrite(const struct stat& st) {
+  return st.st_dev == our_last_write.st_dev && st.st_ino == our_last_write.st_ino &&
+         st.st_size == our_last_write.st_size &&
+         ContentChangedNs(st) == ContentChangedNs(our_last_write);
 }
 
-// False when the file never came to rest.
-bool WaitUntilStill(const std::string& path) {
-  const std::int64_t give_up = NowNs() + kLongestWaitNs;
-  for (;;) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || SameStamp(st, our_last_write)) return true;
-    const std::int64_t now = NowNs();
-    const std::int64_t still = now - ChangedNs(st);
-    if (still >= kStillNs) return true;
-    if (now >= give_up) return false;
-    const std::int64_t wait = std::max<std::int64_t>(kStillNs - still, 10'000'000);
-    timespec pause{static_cast<std::time_t>(wait / 1'000'000'000),
-                   static_cast<long>(wait % 1'000'000'000)};
-    nanosleep(&pause, nullptr);
-  }
+// Whether the file read with stamp st may be changed now.
+bool AtRest(const struct stat& st) {
+  return OurLastWrite(st) || NowNs() - ContentChangedNs(st) >= kSaveSettleNs;
 }
 
 }  // namespace
@@ -92,11 +79,19 @@ bool SystemWritePrivateProfileStringA(const char* section, const char* key, cons
   if (Load(file).state == FileState::kRefused) return false;
   const std::string target = WriteTarget(file);
   // An editor that saves while we write wins; our change is then made again
-  // on what it saved.
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    if (!WaitUntilStill(target)) return false;
+  // on what it saved. The file is judged still by the stamp of what was
+  // actually read, so a save that begins between a look and the read is
+  // seen too.
+  const std::int64_t give_up = NowNs() + kLongestWaitNs;
+  for (int attempt = 0; attempt < 8;) {
     ForgetLook(target);
     const CachedFile& now = Load(target);
+    if (now.state == FileState::kRead && !AtRest(now.st)) {
+      if (NowNs() >= give_up) return false;
+      RestUntil(std::max(ContentChangedNs(now.st) + kSaveSettleNs, NowNs() + 10'000'000));
+      continue;
+    }
+    ++attempt;
     // A file we cannot read, or must not trust, is not ours to overwrite.
     if (now.state == FileState::kUnreadable || now.state == FileState::kRefused) return false;
     const bool existed = now.state == FileState::kRead;
@@ -104,15 +99,14 @@ bool SystemWritePrivateProfileStringA(const char* section, const char* key, cons
     const std::string updated = ini::ProfileTextSet(text, section, key, value);
     if (existed && updated == text) return true;
     const struct stat old = now.st;
-    const Outcome outcome =
-        ReplaceFile(target, ini::EncodeText(updated, now.encoding), existed ? &old : nullptr);
+    struct stat written {};
+    const Outcome outcome = ReplaceFile(target, ini::EncodeText(updated, now.encoding),
+                                        existed ? &old : nullptr, &written);
     // The copy in memory is stale now: the next use reads what we wrote,
     // under whichever name it asks.
     Forget(target);
     Forget(file);
-    if (outcome == Outcome::kDone && stat(target.c_str(), &our_last_write) != 0) {
-      our_last_write = {};
-    }
+    if (outcome == Outcome::kDone) our_last_write = written;
     if (outcome != Outcome::kChanged) return outcome == Outcome::kDone;
   }
   return false;

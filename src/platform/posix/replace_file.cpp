@@ -15,6 +15,12 @@
 namespace platform {
 namespace {
 
+std::int64_t NowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -163,7 +169,8 @@ void SyncFolder(const std::string& target) {
 // rename would part from them, and for a writable file in a folder where no
 // new file can be made. Room for the new length is taken first, so a full
 // disk fails before any old byte is touched.
-Outcome WriteInPlace(const std::string& target, const std::string& bytes, const struct stat& old) {
+Outcome WriteInPlace(const std::string& target, const std::string& bytes, const struct stat& old,
+                     struct stat* written) {
   const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return Outcome::kFailed;
   struct stat now {};
@@ -175,7 +182,7 @@ Outcome WriteInPlace(const std::string& target, const std::string& bytes, const 
   } else if (bytes.size() <= static_cast<std::size_t>(old.st_size) ||
              posix_fallocate(fd, 0, static_cast<off_t>(bytes.size())) == 0) {
     const bool ok = WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-                    fsync(fd) == 0;
+                    fsync(fd) == 0 && fstat(fd, written) == 0;
     outcome = ok ? Outcome::kDone : Outcome::kFailed;
   }
   close(fd);
@@ -205,23 +212,80 @@ Outcome Install(NewFile& file, const std::string& target, const struct stat* old
   return Outcome::kDone;
 }
 
+// Reads the whole file open at fd.
+bool ReadAll(int fd, std::string& bytes) {
+  char chunk[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(fd, chunk, sizeof chunk, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+    at += n;
+  }
+}
+
+// The old file changed just as the new one took its name: an editor that
+// opened it a moment before is saving into it, and its save would be lost
+// with it. Once it has come to rest, its content takes the name back, if
+// the name still holds what we wrote.
+void Rescue(int old_fd, const std::string& target, const struct stat& ours) {
+  struct stat st {};
+  do {
+    if (fstat(old_fd, &st) != 0) return;
+    RestUntil(ContentChangedNs(st) + kSaveSettleNs);
+  } while (fstat(old_fd, &st) == 0 && NowNs() - ContentChangedNs(st) < kSaveSettleNs);
+  std::string bytes;
+  if (!ReadAll(old_fd, bytes)) return;
+  struct stat written {};
+  ReplaceFile(target, bytes, &ours, &written);
+}
+
 }  // namespace
 
-Outcome ReplaceFile(const std::string& target, const std::string& bytes, const struct stat* old) {
-  if (old != nullptr && old->st_nlink > 1) return WriteInPlace(target, bytes, *old);
+std::int64_t ContentChangedNs(const struct stat& st) {
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
+void RestUntil(std::int64_t when) {
+  const std::int64_t wait = when - NowNs();
+  if (wait <= 0) return;
+  timespec pause{static_cast<std::time_t>(wait / 1'000'000'000),
+                 static_cast<long>(wait % 1'000'000'000)};
+  nanosleep(&pause, nullptr);
+}
+
+Outcome ReplaceFile(const std::string& target, const std::string& bytes, const struct stat* old,
+                    struct stat* written) {
+  if (old != nullptr && old->st_nlink > 1) return WriteInPlace(target, bytes, *old, written);
   NewFile file = OpenNewFile(target);
-  if (file.fd < 0) return old != nullptr ? WriteInPlace(target, bytes, *old) : Outcome::kFailed;
+  if (file.fd < 0) {
+    return old != nullptr ? WriteInPlace(target, bytes, *old, written) : Outcome::kFailed;
+  }
   // Only root can give the file back to its owner; for anyone else this
   // fails harmlessly and the file becomes theirs, as any editor would leave it.
   if (old != nullptr && fchown(file.fd, old->st_uid, old->st_gid) != 0) {
   }
   const bool whole =
       fchmod(file.fd, old != nullptr ? (old->st_mode & 07777) : NewFileMode()) == 0 &&
-      WriteAll(file.fd, bytes) && fsync(file.fd) == 0;
-  const Outcome outcome = whole ? Install(file, target, old) : Outcome::kFailed;
+      WriteAll(file.fd, bytes) && fsync(file.fd) == 0 && fstat(file.fd, written) == 0;
+  // The old file, held open across the rename, to see whether someone wrote
+  // into it just then.
+  const int old_fd =
+      old != nullptr ? open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK) : -1;
+  Outcome outcome = whole ? Install(file, target, old) : Outcome::kFailed;
   close(file.fd);
   if (!file.temp.empty()) unlink(file.temp.c_str());
   if (outcome == Outcome::kDone) SyncFolder(target);
+  struct stat after {};
+  if (outcome == Outcome::kDone && old_fd >= 0 && fstat(old_fd, &after) == 0 &&
+      after.st_ino == old->st_ino &&
+      (after.st_size != old->st_size || ContentChangedNs(after) != ContentChangedNs(*old))) {
+    struct stat ours = *written;
+    if (stat(target.c_str(), &ours) == 0) Rescue(old_fd, target, ours);
+    outcome = Outcome::kChanged;
+  }
+  if (old_fd >= 0) close(old_fd);
   return outcome;
 }
 

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -21,9 +22,24 @@ std::string WriteTarget(const std::string& path);
 
 enum class Outcome { kDone, kFailed, kChanged };
 
+// An editor may save a file in place: it cuts the file short, then writes
+// it in pieces. A file changed less than this ago may be in the middle of
+// such a save.
+constexpr std::int64_t kSaveSettleNs = 1'000'000'000;
+
+// When the file's content last changed, in nanoseconds since 1970.
+std::int64_t ContentChangedNs(const struct stat& st);
+
+// Waits until the clock reads at least settle past when.
+void RestUntil(std::int64_t when);
+
 // Makes bytes the content of target, if target is still what it was when
 // read (old), or still absent (old null). kChanged: someone else changed it
-// first, and the caller may read it again and retry.
-Outcome ReplaceFile(const std::string& target, const std::string& bytes, const struct stat* old);
+// first, and the caller may read it again and retry. With kDone, written
+// holds the stamp of the file as written, taken from the written file
+// itself, not from a look at the name, which another may have changed
+// since.
+Outcome ReplaceFile(const std::string& target, const std::string& bytes, const struct stat* old,
+                    struct stat* written);
 
 }  // namespace platform
