@@ -46,8 +46,8 @@ const char kTempSuffix[] = ".velmoran-tmp";
 std::string TempName(const char* file) {
   static unsigned counter = 0;
   char unique[16];
-  wsprintfA(unique, ".%08lx", static_cast<unsigned long>(GetTickCount() ^
-                                                         (GetCurrentProcessId() << 16) ^ ++counter));
+  wsprintfA(unique, ".%08lx",
+            static_cast<unsigned long>(GetTickCount() ^ (GetCurrentProcessId() << 16) ^ ++counter));
   return std::string(file) + unique + kTempSuffix;
 }
 
@@ -78,34 +78,101 @@ void RemoveStaleTempFiles(const std::string& settings_path) {
   FindClose(search);
 }
 
+namespace {
+
+// The file's identity for a change made meanwhile: its size and the time
+// its content was last written.
+struct Stamp {
+  bool found = false;
+  DWORD size_high = 0;
+  DWORD size_low = 0;
+  FILETIME written{};
+};
+
+Stamp StampOf(const char* file) {
+  Stamp stamp;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (GetFileAttributesExA(file, GetFileExInfoStandard, &data)) {
+    stamp.found = true;
+    stamp.size_high = data.nFileSizeHigh;
+    stamp.size_low = data.nFileSizeLow;
+    stamp.written = data.ftLastWriteTime;
+  }
+  return stamp;
+}
+
+bool Same(const Stamp& a, const Stamp& b) {
+  return a.found == b.found && a.size_high == b.size_high && a.size_low == b.size_low &&
+         CompareFileTime(&a.written, &b.written) == 0;
+}
+
+ULONGLONG Ticks(const FILETIME& t) {
+  ULARGE_INTEGER value{};
+  value.LowPart = t.dwLowDateTime;
+  value.HighPart = t.dwHighDateTime;
+  return value.QuadPart;
+}
+
+Stamp our_last_write;
+
+// A file written less than a second ago may be in the middle of an
+// editor's save; velmoran waits until it has been still that long (at most
+// half a minute) before it changes it. Its own writes do not count.
+Stamp StillStamp(const char* file) {
+  const ULONGLONG kSecond = 10000000ull;
+  for (int waited = 0;; ++waited) {
+    const Stamp stamp = StampOf(file);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    if (!stamp.found || Same(stamp, our_last_write) ||
+        Ticks(now) >= Ticks(stamp.written) + kSecond || waited >= 300) {
+      return stamp;
+    }
+    Sleep(100);
+  }
+}
+
+}  // namespace
+
 // kernel32 rewrites a profile file where it lies, so a crash or a full disk
 // midway tears it. Its writer works on a copy beside the file instead, and
 // the whole copy then takes the file's name in one rename; if any step
 // fails, the file stays as it was. The copy has the file's attributes
 // (CopyFileA keeps them). ReplaceFileA would also carry the file's security
 // over, but it renames in more than one step, and a kill between them
-// leaves no settings file at all (seen under Wine).
+// leaves no settings file at all (seen under Wine). The original is
+// compared before the copy replaces it: a save made meanwhile wins, and the
+// change is made again on top of it.
 bool SystemWritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                       const char* file) {
   if (section == nullptr || key == nullptr || value == nullptr || file == nullptr) return false;
-  const DWORD attributes = GetFileAttributesA(file);
-  // A first write has nothing to lose.
-  if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
-    return ::WritePrivateProfileStringA(section, key, value, file) != FALSE;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const Stamp before = StillStamp(file);
+    const DWORD attributes = GetFileAttributesA(file);
+    // A first write has nothing to lose.
+    if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
+      const bool ok = ::WritePrivateProfileStringA(section, key, value, file) != FALSE;
+      if (ok) our_last_write = StampOf(file);
+      return ok;
+    }
+    // A folder is no settings file, and a read-only one is not to be
+    // written: kernel32 would refuse it too.
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
+      return false;
+    }
+    const std::string copy = TempName(file);
+    bool ok = CopyFileA(file, copy.c_str(), TRUE) != FALSE &&
+              ::WritePrivateProfileStringA(section, key, value, copy.c_str()) != FALSE;
+    const bool changed = ok && !Same(StampOf(file), before);
+    ok = ok && !changed &&
+         MoveFileExA(copy.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+             FALSE;
+    if (!ok) DeleteFileA(copy.c_str());
+    if (ok) our_last_write = StampOf(file);
+    if (!changed) return ok;
   }
-  // A folder is no settings file, and a read-only one is not to be written:
-  // kernel32 would refuse it too.
-  if (attributes == INVALID_FILE_ATTRIBUTES ||
-      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
-    return false;
-  }
-  const std::string copy = TempName(file);
-  const bool ok =
-      CopyFileA(file, copy.c_str(), TRUE) != FALSE &&
-      ::WritePrivateProfileStringA(section, key, value, copy.c_str()) != FALSE &&
-      MoveFileExA(copy.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-  if (!ok) DeleteFileA(copy.c_str());
-  return ok;
+  return false;
 }
 
 }  // namespace platform
