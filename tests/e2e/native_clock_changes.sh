@@ -33,17 +33,17 @@ stop() { kill -TERM "$pid"; wait "$pid" || fail "exit status"; pid=""; }
 # until SECONDS FILE TEXT N: waits for N lines holding TEXT.
 until_count() { wait_for "$1" has_count "$2" "$3" "$4" || { cat "$2" >&2 || true; fail "want $4 '$3' in $2"; }; }
 
+# night_entries FOLDER: an entry at 02:30 and one at every half past.
+night_entries() {
+  printf '[1]\nHour=2\nMinute=30\nProgram=%s fixed %s\n' "$record" "$1/record"
+  printf '[2]\nMinute=30\nProgram=%s open %s/record\n' "$record" "$1"
+}
+
 # Autumn: 02:00 to 02:59 comes twice. Hour=2 Minute=30 starts once, Minute=30
 # at both real 02:30s.
 f="$dir/autumn"
 set_utc "2027-10-31 00:29:57"  # 02:29:57 CEST
-run autumn "[1]
-Hour=2
-Minute=30
-Program=$record fixed $f/record
-[2]
-Minute=30
-Program=$record open $f/record
+run autumn "$(night_entries "$f")
 "
 until_count 10 "$f/record" "open 02:30CEST" 1
 set_utc "2027-10-31 01:29:57"  # 02:29:57 CET
@@ -57,13 +57,7 @@ cat "$f/record"
 # 03:00; Minute=30 is not made up for.
 f="$dir/spring"
 set_utc "2027-03-28 00:59:57"  # 01:59:57 CET
-run spring "[1]
-Hour=2
-Minute=30
-Program=$record fixed $f/record
-[2]
-Minute=30
-Program=$record open $f/record
+run spring "$(night_entries "$f")
 "
 until_count 10 "$f/record" "fixed 03:00CEST" 1
 sleep 1.5
