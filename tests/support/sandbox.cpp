@@ -112,10 +112,13 @@ std::string Sandbox::Read(const std::string& name) const {
 
 void Sandbox::Write(const std::string& name, const std::string& bytes) const {
   std::ofstream(Path(name), std::ios::binary) << bytes;
-  // As if saved a while ago: velmoran waits before it writes a file that
-  // was saved a moment ago, as a save may still be under way.
+  // As if saved earlier: velmoran waits before it writes a file saved less
+  // than a second ago, as a save may still be under way. Each write of a
+  // test gets a second of its own, since kernel32 tells a file's versions
+  // apart by that time (at a second's grain under Wine).
   std::error_code ignored;
-  fs::last_write_time(Path(name), fs::file_time_type::clock::now() - std::chrono::seconds(5),
+  fs::last_write_time(Path(name),
+                      fs::file_time_type::clock::now() - std::chrono::seconds(2 + writes_++),
                       ignored);
 }
 

@@ -66,6 +66,9 @@ class Sandbox : public ::testing::Test {
   static void SetLaunchResult(const platform::LaunchResult& result);
 
   std::string folder_;
+
+ private:
+  mutable int writes_ = 0;
 };
 
 // A table case's description as a test name: letters and digits kept, the
