@@ -6,6 +6,7 @@
 #include "app/check_period.h"
 #include "check/closest_name.h"
 #include "check/field_checks.h"
+#include "check/raw_text.h"
 #include "launcher/calendar.h"
 #include "launcher/entry_rules.h"
 #include "launcher/launch_entry.h"
@@ -30,8 +31,8 @@ std::vector<std::string> EntryKeys() {
   return keys;
 }
 
-void CheckProgram(const std::string& where, const std::string& executable, EntryReport& entry,
-                  std::vector<Warning>& out) {
+void CheckProgram(const std::string& where, const std::string& executable,
+                  const std::string& raw_value, EntryReport& entry, std::vector<Warning>& out) {
   const std::string value = entry.fields.program;
   if (TrimSpaces(value).empty()) {
     out.push_back(
@@ -53,8 +54,21 @@ void CheckProgram(const std::string& where, const std::string& executable, Entry
                    "name another program"});
     return;
   }
-  if (platform::OrdinaryFileExists(parts.file)) {
-    entry.file_state = "exists";
+  const bool exists = platform::OrdinaryFileExists(parts.file);
+  entry.file_state = exists                               ? "exists"
+                     : platform::FolderExists(parts.file) ? "a folder"
+                                                          : "missing";
+  // Quotes around the whole value, as written, are removed when it is read,
+  // and the path is then split at its first blank.
+  if (value.find(' ') != std::string::npos && raw_value == '"' + value + '"') {
+    out.push_back({where + " Program",
+                   "the quotes around the whole value are removed when it is read, so it is "
+                   "split at the first blank and " +
+                       parts.file + (exists ? " is started instead" : " does not exist"),
+                   "put an argument after the closing quote, or write the path in its short form"});
+    return;
+  }
+  if (exists) {
     if (!platform::CanOpen(parts.file)) {
       out.push_back(
           {where + " Program",
@@ -63,22 +77,11 @@ void CheckProgram(const std::string& where, const std::string& executable, Entry
     }
     return;
   }
-  entry.file_state = platform::FolderExists(parts.file) ? "a folder" : "missing";
-  if (parts.arguments.empty() || !platform::OrdinaryFileExists(value)) {
-    out.push_back({where + " Program",
-                   parts.file +
-                       (entry.file_state == "a folder" ? " is a folder" : " does not exist") +
-                       ": the entry is skipped",
-                   "name an existing file"});
-    return;
-  }
-  // The whole value is a file, so the quotes around it were removed and the
-  // path was split at its first blank.
   out.push_back({where + " Program",
-                 "the quotes around the whole value are removed when it is read, so it is split at "
-                 "the first blank and " +
-                     parts.file + " does not exist",
-                 "put an argument after the closing quote, or write the path in its short form"});
+                 parts.file +
+                     (entry.file_state == "a folder" ? " is a folder" : " does not exist") +
+                     ": the entry is skipped",
+                 "name an existing file"});
 }
 
 std::string ClockText(std::int64_t local_minute) {
@@ -113,7 +116,8 @@ void WarnOfClockChanges(const std::string& where, const EntryFields& fields,
 }
 
 void CheckEntry(const std::string& section, const std::string& path, const platform::LocalTime& now,
-                int next_count, const std::optional<platform::LocalTime>& at, Report& report) {
+                int next_count, const std::optional<platform::LocalTime>& at,
+                const ini::ProfileIndex* raw, Report& report) {
   EntryReport entry;
   entry.section = section;
   entry.fields = ReadEntry(section, path);
@@ -145,7 +149,9 @@ void CheckEntry(const std::string& section, const std::string& path, const platf
                                  key + " -> " + ClosestName(key, keys)});
     }
   }
-  CheckProgram(where, report.executable, entry, report.warnings);
+  CheckProgram(where, report.executable,
+               raw != nullptr ? RawValue(*raw, section, kEntryProgramKey) : "", entry,
+               report.warnings);
   entry.next = NextStarts(entry.fields, now, next_count, &entry.next_notes);
   WarnOfClockChanges(where, entry.fields, report.clock_changes, report.warnings);
   // The starts already found answer whether there is one at all.
@@ -197,7 +203,8 @@ void CheckOwnSection(const std::string& own, Report& report) {
   }
 }
 
-void CheckSections(Report& report, const platform::LocalTime& now, int next_count) {
+void CheckSections(Report& report, const platform::LocalTime& now, int next_count,
+                   const ini::ProfileIndex* raw) {
   const std::string& path = report.settings_path;
   const std::vector<std::string> names = IniSectionNames(path);
   std::vector<std::string> seen;
@@ -213,7 +220,7 @@ void CheckSections(Report& report, const platform::LocalTime& now, int next_coun
     }
   }
   const int n = ForEachEntry(path, [&](const std::string& section) {
-    CheckEntry(section, path, now, next_count, report.at, report);
+    CheckEntry(section, path, now, next_count, report.at, raw, report);
   });
   report.walk_stops_at = std::to_string(n);
   for (const std::string& name : names) {
@@ -268,6 +275,10 @@ Report BuildReport(const std::string& executable, const platform::LocalTime& now
                                "and its folder (Properties > Security)"});
   }
   CheckOwnSection(OwnSectionNameOf(executable), report);
-  CheckSections(report, now, next_count);
+  const std::unique_ptr<const ini::ProfileIndex> raw = ReadRawSettings(report.settings_path);
+  if (raw != nullptr) {
+    for (const Warning& w : UnclosedHeaders(raw->text)) report.warnings.push_back(w);
+  }
+  CheckSections(report, now, next_count, raw.get());
   return report;
 }

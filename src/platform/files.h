@@ -23,6 +23,9 @@ bool SameFile(const std::string& a, const std::string& b);
 // Failures are swallowed: the caller has nowhere to report them.
 void AppendToFile(const std::string& path, const std::string& bytes);
 
+// The file's bytes, up to limit; false when it cannot be read or is larger.
+bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes);
+
 // How this platform ends a line of text.
 extern const char kLineEnd[];
 

@@ -131,4 +131,24 @@ TEST_F(Checker, AnEntryNamingVelmoranNeverStarts) {
   EXPECT_NE(ReportText(report).find("never starts: it is velmoran itself"), std::string::npos);
 }
 
+// The trap is named from the value as written, whether or not the whole
+// path exists, and never as a missing name the user did not write.
+TEST_F(Checker, TheQuoteTrapIsNamedEvenWhenThePathIsMissing) {
+  const Report report = Check(Entry("[2]\nProgram=\"" + Path("no such tool.exe") + "\"\n"));
+  ASSERT_FALSE(report.warnings.empty());
+  EXPECT_EQ(report.warnings.back().where, "[2] Program");
+  EXPECT_NE(report.warnings.back().problem.find("quotes around the whole value"), std::string::npos)
+      << report.warnings.back().problem;
+}
+
+TEST_F(Checker, AHeaderWithoutItsBracketIsNamedWithTheSectionItsKeysJoin) {
+  const Report report = Check("[velmoran]\nLogFile=\n[1\nProgram=" + Path("tool.exe") + "\n");
+  bool found = false;
+  for (const Warning& w : report.warnings) {
+    found = found || (w.where == "line 3" &&
+                      w.problem.find("belong to [velmoran]") != std::string::npos);
+  }
+  EXPECT_TRUE(found) << ReportText(report);
+}
+
 }  // namespace

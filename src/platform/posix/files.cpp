@@ -69,6 +69,24 @@ int OpenLog(const std::string& path) {
 
 }  // namespace
 
+bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  char chunk[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || bytes.size() + static_cast<std::size_t>(n) > limit) {
+      ok = n == 0;
+      break;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return ok;
+}
+
 void AppendToFile(const std::string& path, const std::string& bytes) {
   // O_APPEND makes each write land whole at the end, so two programs
   // sharing a log never cut into each other's lines.
