@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# editor_races.sh VELMORAN RACES: an editor saves the settings
+# editor_races.sh VELMORAN RACES [WINE]: an editor saves the settings
 # file in place (cuts it short, then writes it in pieces through one open
 # file) just as velmoran starts and writes its own section. In every race
 # the save is kept whole: all its sections, and its edit, are in the file.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-velmoran="$1" races="$2"
+velmoran="$1" races="$2" wine="${3:-}"
 exe_name="$(basename "$velmoran")"
 cp "$velmoran" "$dir/$exe_name"
 settings="$dir/velmoran.ini"
@@ -18,6 +18,13 @@ version() {
   printf '; edit %d\n' "$1"
 }
 log_name="$log"
+# Under Wine the settings name Windows paths, and velmoran.exe takes most of
+# a second to start, so the editor's moment is spread over that second too.
+spread=40
+if [[ -n $wine ]]; then
+  log_name="Z:${log//\//\\}"
+  spread=1500
+fi
 
 idle() { [[ $(cat "/proc/$1/wchan" 2>/dev/null) == poll_schedule_timeout* ]]; }
 
@@ -26,7 +33,8 @@ for (( race = 1; race <= races; race++ )); do
   touch -d '-10 seconds' "$settings"
   rm -f "$log"
   version "$race" "$log_name" > "$dir/saved"
-  delay="0.0$(( RANDOM % 4 ))$(( RANDOM % 10 ))"
+  ms=$(( RANDOM % spread ))
+  delay="$(printf '%d.%03d' $(( ms / 1000 )) $(( ms % 1000 )))"
   # The editor: one open file, cut short, then written in pieces.
   (
     sleep "$delay"
@@ -35,16 +43,25 @@ for (( race = 1; race <= races; race++ )); do
     exec 3>&-
   ) &
   editor=$!
-  (cd "$dir" && exec "./$exe_name" </dev/null >/dev/null 2>&1) &
-  pid=$!
-  # Started, and at rest in its loop: its start-up writes are done. (The
-  # start line itself may be lost: the log's name is read from the file
-  # while the editor has it cut short.)
-  wait_for 30 idle "$pid" || fail "race $race: velmoran did not finish starting"
-  kill -TERM "$pid" 2>/dev/null || true
+  if [[ -z $wine ]]; then
+    (cd "$dir" && exec "./$exe_name" </dev/null >/dev/null 2>&1) &
+    pid=$!
+    # Started, and at rest in its loop: its start-up writes are done. (The
+    # start line itself may be lost: the log's name is read from the file
+    # while the editor has it cut short.)
+    wait_for 30 idle "$pid" || fail "race $race: velmoran did not finish starting"
+    kill -TERM "$pid" 2>/dev/null || true
+  else
+    "$wine" "$dir/$exe_name" </dev/null >/dev/null 2>&1 &
+    pid=$!
+    wait "$editor"
+    # At rest after the save, then written: its start line, or a few seconds.
+    wait_for 6 has_count "$log" "Started" 1 || true
+    "$wine" taskkill /im "$exe_name" >/dev/null 2>&1 || true
+  fi
   wait "$pid" 2>/dev/null || true
   pid=""
-  wait "$editor"
+  wait "$editor" 2>/dev/null || true
   sections=$(grep -c '^\[' "$settings" || true)
   [[ $sections -eq 401 ]] || fail "race $race (editor after ${delay}s): $sections of 401 sections kept"
   grep -q "^; edit $race\r\?\$" "$settings" || fail "race $race (editor after ${delay}s): the edit was lost"
