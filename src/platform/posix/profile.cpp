@@ -23,12 +23,6 @@ constexpr std::int64_t kLongestWaitNs = 30'000'000'000;
 
 struct stat our_last_write {};
 
-std::int64_t NowNs() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 // Whether st is of the file velmoran itself wrote last, unchanged since:
 // the same file, size and content time (a rename may touch the rest).
 bool OurLastWrite(const struct stat& st) {

@@ -63,11 +63,9 @@ std::int64_t Nanoseconds(const timespec& t) {
 }
 
 bool IsRacy(const struct stat& st) {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
   const std::int64_t changed = std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim));
   const bool fine = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
-  return Nanoseconds(now) - changed < (fine ? RacyFineNs() : kRacyCoarseNs);
+  return NowNs() - changed < (fine ? RacyFineNs() : kRacyCoarseNs);
 }
 
 // Network file systems answer stat() from a cache that may be a minute

@@ -27,7 +27,9 @@ enum class Outcome { kDone, kFailed, kChanged };
 // such a save.
 constexpr std::int64_t kSaveSettleNs = 1'000'000'000;
 
-// When the file's content last changed, in nanoseconds since 1970.
+// The clock now, and when the file's content last changed, in nanoseconds
+// since 1970.
+std::int64_t NowNs();
 std::int64_t ContentChangedNs(const struct stat& st);
 
 // Waits until the clock reads at least settle past when.
