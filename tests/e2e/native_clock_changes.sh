@@ -104,7 +104,7 @@ done
 
 # A sleep of exactly one hour: the minute it wakes in is walked.
 f="$dir/hour"
-set_utc "2027-06-01 06:59:57"  # 08:59:57
+set_utc "2027-06-01 06:59:35"  # 08:59:35: time to start, however slow the build
 run hour "[1]
 Minute=59
 Program=$record fiftynine $f/record
