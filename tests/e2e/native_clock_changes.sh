@@ -15,7 +15,9 @@ printf '#!/bin/sh\necho "$1 $(date +%%H:%%M%%Z)" >> "$2"\n' > "$record"
 chmod +x "$record"
 
 # set_utc "YYYY-MM-DD HH:MM:SS": velmoran's clock reads that true time now,
-# and runs on from there.
+# and runs on from there. Each run starts half a minute before the moment
+# that matters, so even a slow build has walked a minute before it, and is
+# then moved on to just before it.
 set_utc() { echo "+$(( $(date -u -d "$1" +%s) - $(date +%s) ))" > "$clock"; }
 
 # run NAME SETTINGS: velmoran in a folder of its own, on the fake clock.
@@ -42,9 +44,11 @@ night_entries() {
 # Autumn: 02:00 to 02:59 comes twice. Hour=2 Minute=30 starts once, Minute=30
 # at both real 02:30s.
 f="$dir/autumn"
-set_utc "2027-10-31 00:29:57"  # 02:29:57 CEST
+set_utc "2027-10-31 00:29:30"  # 02:29:30 CEST
 run autumn "$(night_entries "$f")
 "
+sleep 1.5  # walked 02:29, then on to just before 02:30
+set_utc "2027-10-31 00:29:57"
 until_count 10 "$f/record" "open 02:30CEST" 1
 set_utc "2027-10-31 01:29:57"  # 02:29:57 CET
 until_count 10 "$f/record" "open 02:30CET" 1
@@ -56,9 +60,11 @@ cat "$f/record"
 # Spring: 02:00 to 02:59 never comes. Hour=2 Minute=30 starts once, at
 # 03:00; Minute=30 is not made up for.
 f="$dir/spring"
-set_utc "2027-03-28 00:59:57"  # 01:59:57 CET
+set_utc "2027-03-28 00:59:30"  # 01:59:30 CET
 run spring "$(night_entries "$f")
 "
+sleep 1.5  # walked 01:59, then on to just before the jump
+set_utc "2027-03-28 00:59:57"
 until_count 10 "$f/record" "fixed 03:00CEST" 1
 sleep 1.5
 stop
@@ -68,7 +74,7 @@ cat "$f/record"
 # A sleep of seven minutes: one Missed line per entry; then CatchUp.
 for catch_up in 0 1; do
   f="$dir/sleep-$catch_up"
-  set_utc "2027-06-01 06:59:57"  # 08:59:57 CEST
+  set_utc "2027-06-01 06:59:30"  # 08:59:30 CEST
   run "sleep-$catch_up" "CatchUp=$catch_up
 [1]
 Hour=9
