@@ -37,10 +37,12 @@ void WalkMinute(const RealMinute& r) {
   const ClockFields now = MakeClockFields(r.local);
   ForEachEntry("", [&](const std::string& section) {
     const auto list_of = [&section](const TimeField& field) { return IniRead(section, field.key); };
-    bool due = FirstRefusingField(now, list_of) == nullptr;
+    bool due = false;
     if (ClockChanged(r)) {
       EntryRule rule(ReadEntry(section, ""));
       due = DueAt(rule, r);
+    } else {
+      due = FirstRefusingField(now, list_of) == nullptr;
     }
     if (!due) return;
     if (TrimSpaces(IniReadPath(section, kEntryProgramKey)).empty()) return;
