@@ -37,11 +37,11 @@ wait "$pid" || true; pid=""
 # Start at log-on: the script fills in the program's path.
 HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" PATH="/usr/bin:/bin" \
   "$home/install-autostart" --desktop
-expect_line "$dir/home/.config/autostart/velmoran.desktop" "Exec=$home/velmoran"
+expect_line "$dir/home/.config/autostart/velmoran.desktop" "Exec=\"$home/velmoran\""
 unit="$dir/home/.config/systemd/user/velmoran.service"
 mkdir -p "$(dirname "$unit")"
-sed "s|@VELMORAN_EXECUTABLE@|$home/velmoran|" "$home/share/velmoran.service" > "$unit"
-expect_line "$unit" "ExecStart=$home/velmoran"
+sed "s|@VELMORAN_EXECUTABLE@|\"$home/velmoran\"|" "$home/share/velmoran.service" > "$unit"
+expect_line "$unit" "ExecStart=\"$home/velmoran\""
 if command -v systemd-analyze >/dev/null; then
   systemd-analyze verify "$unit" || fail "systemd-analyze rejects the unit"
 else
