@@ -64,6 +64,6 @@ for (( race = 1; race <= races; race++ )); do
   wait "$editor" 2>/dev/null || true
   sections=$(grep -c '^\[' "$settings" || true)
   [[ $sections -eq 401 ]] || fail "race $race (editor after ${delay}s): $sections of 401 sections kept"
-  grep -q "^; edit $race\r\?\$" "$settings" || fail "race $race (editor after ${delay}s): the edit was lost"
+  grep -q "^; edit $race[[:space:]]*\$" "$settings" || fail "race $race (editor after ${delay}s): the edit was lost"
 done
 echo "editor races: ok ($races races)"
