@@ -132,6 +132,7 @@ void CheckEntry(const std::string& section, const std::string& path, const platf
            "shorten the list"});
     }
   }
+  static const std::vector<std::string> keys = EntryKeys();
   std::vector<std::string> seen;
   for (const std::string& key : IniKeyNames(section, path)) {
     const std::string lower = LowerCase(key);
@@ -141,7 +142,6 @@ void CheckEntry(const std::string& section, const std::string& path, const platf
       continue;
     }
     seen.push_back(lower);
-    const std::vector<std::string> keys = EntryKeys();
     const bool known = std::any_of(
         keys.begin(), keys.end(), [&lower](const std::string& k) { return LowerCase(k) == lower; });
     if (!known) {

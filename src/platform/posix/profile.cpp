@@ -45,9 +45,8 @@ ProfileOperation::~ProfileOperation() { CloseOperation(); }
 std::uint32_t SystemGetPrivateProfileStringA(const char* section, const char* key,
                                              const char* default_value, char* buffer,
                                              std::uint32_t room, const char* file) {
-  static const ini::ProfileIndex empty{std::string()};
   const bool named = file != nullptr && *file != '\0';
-  const ini::ProfileIndex& index = named ? IndexOf(Load(file)) : empty;
+  const ini::ProfileIndex& index = named ? IndexOf(Load(file)) : EmptyIndex();
   return ini::ProfileIndexRead(index, section, key, default_value, buffer, room);
 }
 

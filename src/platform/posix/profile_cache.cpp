@@ -53,10 +53,6 @@ std::string FolderOrDot(const std::string& path) {
 
 std::uint64_t CurrentOperation() { return open_operations > 0 ? operation : 0; }
 
-const ini::ProfileIndex& EmptyIndex() {
-  static const ini::ProfileIndex empty{std::string()};
-  return empty;
-}
 
 std::int64_t Nanoseconds(const timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -192,6 +188,11 @@ void ReadInto(CachedFile& file) {
 }
 
 }  // namespace
+
+const ini::ProfileIndex& EmptyIndex() {
+  static const ini::ProfileIndex empty{std::string()};
+  return empty;
+}
 
 void OpenOperation() {
   if (open_operations++ == 0) ++operation;

@@ -57,6 +57,9 @@ int LookAt(const std::string& path, struct stat* st);
 // The file as it is now: from memory when its stamp vouches for it.
 const CachedFile& Load(const std::string& path);
 
+// An index of no text: what a file that is missing or unreadable reads as.
+const ini::ProfileIndex& EmptyIndex();
+
 // The file's index; an empty one for a file that is missing or unreadable.
 const ini::ProfileIndex& IndexOf(const CachedFile& file);
 
