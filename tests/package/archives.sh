@@ -71,8 +71,8 @@ grep -q "Resource Directory" <<<"$headers" || fail "no resources"
 for type in 000010 000018 00000e; do
   grep -qE "^[0-9a-f]+   Entry: ID: 0x$type," <<<"$headers" || fail "no resource of type 0x$type"
 done
-strings -el "$exe" | grep -qx "VS_VERSION_INFO" || fail "no version resource"
-strings "$exe" | grep -q 'level="asInvoker"' || fail "no manifest"
+strings -el "$exe" | grep -x "VS_VERSION_INFO" >/dev/null || fail "no version resource"
+strings "$exe" | grep 'level="asInvoker"' >/dev/null || fail "no manifest"
 size=$(stat -c %s "$exe")
 native=$(stat -c %s "$home/velmoran")
 (( size <= 300 * 1000 )) || fail "velmoran.exe is $size bytes, over 300 KB"
@@ -92,7 +92,7 @@ wait "$pid" || true; pid=""
 # The Run-key line of the README, read back.
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 "$wine" reg add "$run_key" /v velmoran /t REG_SZ /d "$win\\velmoran.exe" /f >/dev/null 2>&1
-"$wine" reg query "$run_key" /v velmoran 2>/dev/null | tr -d '\r' | grep -qF "$win\\velmoran.exe" ||
+"$wine" reg query "$run_key" /v velmoran 2>/dev/null | tr -d '\r' | grep -F "$win\\velmoran.exe" >/dev/null ||
   fail "the Run key does not hold velmoran.exe"
 "$wine" reg delete "$run_key" /v velmoran /f >/dev/null 2>&1 || true
 echo "archives: ok (velmoran.exe $size bytes, velmoran $native bytes)"
