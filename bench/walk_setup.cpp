@@ -4,18 +4,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "launcher/calendar.h"
 #include "launcher/check_entries.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/seams.h"
 #include "platform/shell.h"
+#include "support/fake_clock.h"
 
 namespace {
 
 std::string executable;
 
 std::string WalkExecutable() { return executable; }
-platform::LocalTime Monday0830() { return {2026, 12, 14, 2, 8, 30, 0}; }
 platform::LaunchResult NoLaunch(void*, const char*, const char*, const char*, const char*, int) {
   return {true, ""};
 }
@@ -37,7 +38,10 @@ void WriteWalkSettings(const std::string& folder, int n, const char* eol) {
 void EnterWalkFolder(const std::string& folder) {
   executable = folder + platform::kPathSeparator + "velmoran" + platform::kExecutableExtension;
   platform::seams.ExecutablePath = WalkExecutable;
-  platform::seams.Now = Monday0830;
+  // Monday 2026-12-14 08:30 UTC, a minute with starts due.
+  platform::seams.Clock = kFakeClock;
+  SetFakeZone(nullptr);
+  SetFakeTrueTime(SecondsOf({2026, 12, 14, 2, 8, 30, 0}));
   platform::seams.ShellExecuteA = NoLaunch;
 }
 

@@ -4,10 +4,9 @@
 
 #include "log/log.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
 #include "settings/ini.h"
 #include "settings/schema.h"
-#include "settings/text.h"
+#include "text/strings.h"
 
 namespace {
 
@@ -18,18 +17,17 @@ std::string said;
 void ReportRefusals() {
   const std::string exe = platform::ExecutablePath();
   const std::string standard = DefaultSettingsPathOf(exe);
+  const RefusedFile refused = RefusedSettingsOf(exe);
   std::string log = DefaultLogPathOf(exe);
-  std::string refused = standard;
-  std::string why = platform::ProfileFileRefusal(standard);
-  if (why.empty()) {
-    refused = IniPath();
-    if (refused != standard) why = platform::ProfileFileRefusal(refused);
+  if (refused.path != standard) {
     const std::string own = OwnSectionName();
     if (IniKeyExists(own, kLogFileKey, standard)) {
       log = TrimSpaces(IniReadPath(own, kLogFileKey, standard));
     }
   }
-  const std::string line = why.empty() ? "" : "Refused " + refused + " (" + why + ")";
+  const std::string line =
+      refused.why ? "Refused " + refused.path + " (" + platform::RefusalText(refused.why) + ")"
+                  : "";
   if (line != said && !line.empty()) LogLineTo(log, line);
   said = line;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/check_period.h"
+#include "settings/check_period.h"
 #include "app/refusals.h"
 #include "log/log.h"
 #include "platform/message_loop.h"

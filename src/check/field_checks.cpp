@@ -4,25 +4,21 @@
 
 #include "check/closest_name.h"
 #include "launcher/matching.h"
-#include "settings/text.h"
+#include "text/strings.h"
 
 namespace {
-
-std::string ItemName(FieldItems items, int n) {
-  return items == FieldItems::kMonthName ? MonthToName(n) : WeekdayToName(n);
-}
 
 // A month or weekday field: English names only.
 std::string CheckName(const TimeField& field, const std::string& item,
                       std::vector<std::string>& problems) {
   const bool month = field.items == FieldItems::kMonthName;
   std::vector<std::string> names;
-  for (int n = field.lowest; n <= field.highest; ++n) names.push_back(ItemName(field.items, n));
+  for (int n = field.lowest; n <= field.highest; ++n) names.push_back(ItemText(field, n));
   if (IsNumber(item)) {
     const int n = std::stoi(item);
     problems.push_back(std::string(month ? "months" : "weekdays") +
                        " are English names, not numbers: \"" + item + "\" matches nothing");
-    return n >= field.lowest && n <= field.highest ? ItemName(field.items, n) : item;
+    return n >= field.lowest && n <= field.highest ? ItemText(field, n) : item;
   }
   const std::string lower = LowerCase(item);
   for (const std::string& name : names) {

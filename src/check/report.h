@@ -8,7 +8,7 @@
 
 #include "check/schedule.h"
 #include "check/warning.h"
-#include "launcher/minute_gate.h"
+#include "launcher/clock_rule.h"
 #include "platform/clock.h"
 
 // The file state of an entry that names velmoran, which never starts itself.
@@ -20,8 +20,8 @@ struct EntryReport {
   std::string file;
   std::string arguments;
   std::string file_state;  // "exists", "missing", "a folder", kItself, or "" with no Program
-  std::vector<platform::LocalTime> next;
-  std::vector<std::string> next_notes;  // beside each of next: "" or why it moved
+  std::vector<Start> next;
+  std::vector<std::string> notes;  // what the coming clock changes do to it
   std::string refusal;                  // with --at: the first field that refuses, "" if it starts
 };
 
@@ -31,7 +31,7 @@ struct Report {
   std::string settings_path;  // the file in effect
   bool readable = false;
   std::string refused;       // the file velmoran refuses, if it refuses one
-  std::string refusal;       // and why
+  std::string refusal;       // and why, as the log says it
   std::string refusal_fix;   // what to do about it
   std::string check_period;  // as written
   double interval_seconds = 0;

@@ -2,7 +2,7 @@
 
 #include "check/json.h"
 #include "check/report.h"
-#include "settings/text.h"
+#include "text/strings.h"
 
 std::string ReportJson(const Report& r) {
   std::string out =
@@ -26,7 +26,10 @@ std::string ReportJson(const Report& r) {
     out += ",\"file\":" + JsonString(e.file) + ",\"arguments\":" + JsonString(e.arguments) +
            ",\"file_state\":" + JsonString(e.file_state) + ",\"next\":[";
     for (std::size_t t = 0; t < e.next.size(); ++t)
-      out += std::string(t ? "," : "") + JsonString(MinuteText(e.next[t]));
+      out += std::string(t ? "," : "") + JsonString(StartText(e.next[t]));
+    out += "],\"notes\":[";
+    for (std::size_t t = 0; t < e.notes.size(); ++t)
+      out += std::string(t ? "," : "") + JsonString(e.notes[t]);
     out += "]";
     if (r.at)
       out += ",\"starts_at\":" + std::string(e.refusal.empty() ? "true" : "false") +

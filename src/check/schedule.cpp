@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <limits>
 
 #include "launcher/calendar.h"
-#include "launcher/minute_gate.h"
-#include "settings/schema.h"
+#include "launcher/clock_rule.h"
+#include "launcher/matching.h"
 
 namespace {
 
@@ -22,6 +24,74 @@ int LastYear(const std::string& list, int from_year) {
   return std::min(last, 9999);
 }
 
+// The true minute the search starts at: from's own, or, for a moment given
+// by its local time alone, the first that shows it.
+std::int64_t TrueMinuteOf(const platform::LocalTime& from) {
+  const std::int64_t local = LocalMinuteOf(from);
+  if (LocalMinuteOf(platform::LocalAt(from.utc)) == local) return MinuteOfSecond(from.utc);
+  const std::vector<std::int64_t> trues = TrueMinutesOf(local);
+  return trues.empty() ? std::numeric_limits<std::int64_t>::min() : trues.front();
+}
+
+// Gathers the starts, as the local minutes that the entry's fields accept
+// are offered in order.
+class Gatherer {
+ public:
+  Gatherer(EntryRule& rule, std::int64_t from, int count)
+      : rule_(rule), from_(from), count_(count) {}
+
+  // Takes the local minute at; false once no later one can come sooner.
+  bool Offer(std::int64_t at) {
+    if (at > stop_) return false;
+    const std::vector<std::int64_t> trues = TrueMinutesOf(at);
+    for (const std::int64_t u : trues) {
+      const RealMinute r = RealMinuteAt(u);
+      if (StartsAt(rule_, r)) Add(u, r, trues.size() == 2, "");
+    }
+    if (trues.empty()) {
+      // Skipped by the clock: the first minute after the gap may stand in.
+      std::int64_t after = at + 1;
+      std::vector<std::int64_t> next;
+      for (; after - at <= kLongestSkip && (next = TrueMinutesOf(after)).empty(); ++after) {
+      }
+      if (next.empty()) return true;
+      const RealMinute r = RealMinuteAt(next.front());
+      if (MakesUpSkipped(rule_, r)) {
+        Add(next.front(), r, false,
+            "for " + MinuteText(LocalAtMinute(at)).substr(11, 5) + ", which the clock skips");
+      }
+    }
+    return true;
+  }
+
+  std::vector<Start> Result() {
+    std::stable_sort(found_.begin(), found_.end(),
+                     [](const Start& a, const Start& b) { return a.local.utc < b.local.utc; });
+    if (static_cast<int>(found_.size()) > count_) found_.resize(static_cast<std::size_t>(count_));
+    return found_;
+  }
+
+ private:
+  void Add(std::int64_t u, const RealMinute& r, bool twice, const std::string& note) {
+    if (u < from_) return;
+    for (const Start& s : found_) {
+      if (s.local.utc == u * 60) return;
+    }
+    Start s{r.local, twice, note};
+    s.local.utc = u * 60;
+    found_.push_back(s);
+    // In local order a later minute may still come sooner in true time, by
+    // as much as a clock change moves it.
+    if (static_cast<int>(found_.size()) == count_) stop_ = LocalMinuteOf(r.local) + kLongestSkip;
+  }
+
+  EntryRule& rule_;
+  std::int64_t from_;
+  int count_;
+  std::int64_t stop_ = std::numeric_limits<std::int64_t>::max();
+  std::vector<Start> found_;
+};
+
 }  // namespace
 
 std::string FirstRefusal(const EntryFields& e, const platform::LocalTime& moment) {
@@ -30,47 +100,36 @@ std::string FirstRefusal(const EntryFields& e, const platform::LocalTime& moment
   return refusing != nullptr ? refusing->key : "";
 }
 
-std::vector<platform::LocalTime> NextStarts(const EntryFields& entry,
-                                            const platform::LocalTime& from, int count,
-                                            std::vector<std::string>* notes) {
-  std::vector<platform::LocalTime> starts;
-  std::int64_t last_added = -1;
-  // Adds the start at local minute at, standing for the one named: the same
-  // as at, or a minute the clock skipped. True when count are found.
-  const auto add = [&](std::int64_t at, const platform::LocalTime& meant) {
-    if (at == last_added) return false;
-    last_added = at;
-    starts.push_back(LocalAtMinute(at));
-    if (notes != nullptr) {
-      notes->push_back(at == LocalMinuteOf(meant)
-                           ? ""
-                           : "for " + MinuteText(meant).substr(11, 5) + ", which the clock skips");
-    }
-    return static_cast<int>(starts.size()) == count;
-  };
+std::string StartText(const Start& start) {
+  const std::string text = MinuteText(start.local);
+  if (!start.twice) return text;
+  const std::int64_t offset = SecondsOf(start.local) - start.local.utc;
+  const std::int64_t minutes = (offset < 0 ? -offset : offset) / 60;
+  char sign[16];
+  std::snprintf(sign, sizeof sign, " %c%02d:%02d", offset < 0 ? '-' : '+',
+                static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+  return text.substr(0, 16) + sign + text.substr(16);
+}
+
+std::vector<Start> NextStarts(const EntryFields& entry, const platform::LocalTime& from,
+                              int count) {
   EntryRule rule(entry);
-  if (count <= 0 || rule.NeverInAnyDay()) return starts;
+  if (count <= 0 || rule.NeverInAnyDay()) return {};
+  Gatherer gather(rule, TrueMinuteOf(from), count);
   const int last_year = LastYear(entry.lists.year, from.year);
   std::int64_t days = DaysFromCivil(from.year, from.month, from.day);
-  for (bool first = true; static_cast<int>(starts.size()) < count; ++days, first = false) {
+  for (bool first = true;; ++days, first = false) {
     const CivilDay d = CivilFromDays(days);
     if (d.year > last_year) break;
     if (!rule.AcceptsDay(d.year, d.month, d.day, d.weekday)) continue;
     for (int h = first ? from.hour : 0; h < 24; ++h) {
       if (!rule.AcceptsHour(h)) continue;
       for (int m = first && h == from.hour ? from.minute : 0; m < 60; ++m) {
-        if (!rule.AcceptsMinute(m)) continue;
-        const platform::LocalTime meant{d.year, d.month, d.day, d.weekday, h, m, 0};
-        std::int64_t at = LocalMinuteOf(meant);
-        if (RealMinutesAt(at) == 0) {
-          // Skipped by the clock: an entry at fixed times starts at the
-          // first minute after the gap; any other is not made up for.
-          if (!rule.fixed_time()) continue;
-          for (int step = 0; step < 26 * 60 && RealMinutesAt(at) == 0; ++step) ++at;
+        if (rule.AcceptsMinute(m) && !gather.Offer(days * 1440 + h * 60 + m)) {
+          return gather.Result();
         }
-        if (add(at, meant)) return starts;
       }
     }
   }
-  return starts;
+  return gather.Result();
 }

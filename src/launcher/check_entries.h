@@ -7,8 +7,7 @@
 #include <string>
 
 // The minute of the hour of the last minute let through; empty at start.
-// A clock set back by hand walks again when this changes.
-extern std::string LastMinute;
+const std::string& LastMinute();
 
 // Forgets the minutes walked, as at start: the next tick walks.
 void ResetWalk();

@@ -2,7 +2,6 @@
 
 #include "launcher/matching.h"
 #include "settings/ini.h"
-#include "settings/text.h"
 
 EntryFields ReadEntry(const std::string& section, const std::string& path) {
   EntryFields e;
@@ -12,45 +11,74 @@ EntryFields ReadEntry(const std::string& section, const std::string& path) {
   return e;
 }
 
-namespace {
+EntryRule::EntryRule(std::string section, std::string path)
+    : section_(std::move(section)), path_(std::move(path)), unread_((2u << kRows) - 1) {}
 
-// Whether the list accepts every value from 0 to below end.
-bool AcceptsEvery(const std::string& list, int end) {
-  for (int n = 0; n < end; ++n) {
-    if (!ListMatches(list, std::to_string(n))) return false;
+const std::string& EntryRule::List(const TimeField& field) {
+  const unsigned bit = 1u << (&field - kTimeFields);
+  if (unread_ & bit) {
+    unread_ &= ~bit;
+    entry_.lists.*field.text = IniRead(section_, field.key, path_);
   }
-  return true;
+  return entry_.lists.*field.text;
 }
 
-}  // namespace
-
-bool IsFixedTime(const std::string& hour_list, const std::string& minute_list) {
-  return !AcceptsEvery(hour_list, 24) && !AcceptsEvery(minute_list, 60);
+const std::string& EntryRule::Program() {
+  const unsigned bit = 1u << kRows;
+  if (unread_ & bit) {
+    unread_ &= ~bit;
+    entry_.program = IniReadPath(section_, kEntryProgramKey, path_);
+  }
+  return entry_.program;
 }
 
-EntryRule::EntryRule(const EntryFields& entry) {
-  const ClockFields& e = entry.lists;
-  year_list_ = e.year;
-  for (int m = 1; m <= 12; ++m) months_[m] = ListMatches(e.month, MonthToName(m));
-  for (int d = 1; d <= 31; ++d) dates_[d] = ListMatches(e.date, std::to_string(d));
-  for (int w = 1; w <= 7; ++w) weekdays_[w] = ListMatches(e.day, WeekdayToName(w));
-  for (int h = 0; h < 24; ++h) hours_[h] = ListMatches(e.hour, std::to_string(h));
-  for (int m = 0; m < 60; ++m) minutes_[m] = ListMatches(e.minute, std::to_string(m));
-  fixed_time_ = !hours_.all() && !minutes_.all();
+void EntryRule::Prepare() {
+  if (prepared_) return;
+  prepared_ = true;
+  static_assert(sizeof kTimeFields / sizeof kTimeFields[0] == kRows, "one row per field");
+  for (int row = kMonth; row < kRows; ++row) {
+    const TimeField& field = kTimeFields[row];
+    const std::string& list = List(field);
+    for (int n = field.lowest; n <= field.highest; ++n) {
+      accepts_[row][static_cast<std::size_t>(n)] = ListMatches(list, ItemText(field, n));
+    }
+  }
+}
+
+bool EntryRule::Accepted(Row row, int value) {
+  Prepare();
+  return value >= 0 && value < 60 && accepts_[row][static_cast<std::size_t>(value)];
+}
+
+bool EntryRule::FixedTime() {
+  Prepare();
+  const TimeField& hour = kTimeFields[kHour];
+  const TimeField& minute = kTimeFields[kMinute];
+  return static_cast<int>(accepts_[kHour].count()) < hour.highest - hour.lowest + 1 &&
+         static_cast<int>(accepts_[kMinute].count()) < minute.highest - minute.lowest + 1;
+}
+
+bool EntryRule::NeverInAnyDay() {
+  Prepare();
+  return accepts_[kHour].none() || accepts_[kMinute].none() || accepts_[kDay].none();
 }
 
 bool EntryRule::AcceptsYear(int year) {
   const auto known = years_.find(year);
   if (known != years_.end()) return known->second;
-  return years_[year] = ListMatches(year_list_, std::to_string(year));
+  return years_[year] = ListMatches(List(kTimeFields[kYear]), std::to_string(year));
 }
 
 bool EntryRule::AcceptsDay(int year, int month, int day, int weekday) {
-  return months_[static_cast<std::size_t>(month)] && dates_[static_cast<std::size_t>(day)] &&
-         weekdays_[static_cast<std::size_t>(weekday)] && AcceptsYear(year);
+  return Accepted(kMonth, month) && Accepted(kDate, day) && Accepted(kDay, weekday) &&
+         AcceptsYear(year);
 }
 
 bool EntryRule::Accepts(const platform::LocalTime& t) {
-  return AcceptsHour(t.hour) && AcceptsMinute(t.minute) &&
-         AcceptsDay(t.year, t.month, t.day, t.weekday);
+  if (prepared_) {
+    return AcceptsHour(t.hour) && AcceptsMinute(t.minute) &&
+           AcceptsDay(t.year, t.month, t.day, t.weekday);
+  }
+  return FirstRefusingField(MakeClockFields(t),
+                            [this](const TimeField& field) { return List(field); }) == nullptr;
 }

@@ -1,7 +1,7 @@
-// A start entry held in memory: its fields read once, and what they accept
-// worked out once, for the walks that look at many minutes at a time (the
-// minutes a sleeping machine missed, the hour a clock change skipped) and
-// for velmoran-check's search of the next starts.
+// A start entry held in memory: its fields read once, and what they accept,
+// for the walks that look at many minutes at a time (the minutes a sleeping
+// machine missed, the hour a clock change skipped) and for velmoran-check's
+// search of the next starts.
 #pragma once
 
 #include <bitset>
@@ -21,34 +21,45 @@ struct EntryFields {
 // Reads section of the settings file at path ("" for the file in effect).
 EntryFields ReadEntry(const std::string& section, const std::string& path);
 
-// An entry with both Hour and Minute restricted starts at fixed times:
-// once in an hour the clock repeats, and after an hour the clock skips.
-// An entry with either one open starts at each real minute that matches.
-bool IsFixedTime(const std::string& hour_list, const std::string& minute_list);
-
-// What each field accepts, worked out once through the list rule itself,
-// so these answers agree with the walk's by construction.
+// What an entry's fields accept. A single moment is asked of the lists
+// themselves, each read only when the fields before it accepted, as the
+// walk reads them; the first question about a whole day, an hour or the
+// entry's kind works out, through the same list rule, what each field
+// accepts of its range (kTimeFields), so both answers agree by construction.
 class EntryRule {
  public:
-  explicit EntryRule(const EntryFields& entry);
+  explicit EntryRule(EntryFields entry) : entry_(std::move(entry)) {}
+  // The entry in section of the file at path ("" for the file in effect),
+  // its fields read as they are asked for.
+  EntryRule(std::string section, std::string path);
 
+  const std::string& List(const TimeField& field);
+  const std::string& Program();
   bool Accepts(const platform::LocalTime& moment);
-  bool fixed_time() const { return fixed_time_; }
+  // An entry with both Hour and Minute restricted starts at fixed times:
+  // once in an hour the clock repeats, and after an hour the clock skips.
+  // An entry with either one open starts at each real minute that matches.
+  bool FixedTime();
   // Whether no moment at all can pass the hour, minute and weekday lists.
-  bool NeverInAnyDay() const { return hours_.none() || minutes_.none() || weekdays_.none(); }
+  bool NeverInAnyDay();
   bool AcceptsDay(int year, int month, int day, int weekday);
-  bool AcceptsHour(int hour) const { return hours_[static_cast<std::size_t>(hour)]; }
-  bool AcceptsMinute(int minute) const { return minutes_[static_cast<std::size_t>(minute)]; }
+  bool AcceptsHour(int hour) { return Accepted(kHour, hour); }
+  bool AcceptsMinute(int minute) { return Accepted(kMinute, minute); }
+  bool AcceptsYear(int year);
+  // Works out what each field accepts now: worth it before many moments
+  // are asked.
+  void Prepare();
 
  private:
-  bool AcceptsYear(int year);
+  // Rows of kTimeFields.
+  enum Row { kYear, kMonth, kDate, kDay, kHour, kMinute, kRows };
+  bool Accepted(Row row, int value);
 
-  std::bitset<13> months_;   // 1 to 12
-  std::bitset<32> dates_;    // 1 to 31
-  std::bitset<8> weekdays_;  // 1 to 7
-  std::bitset<24> hours_;
-  std::bitset<60> minutes_;
-  std::string year_list_;
-  std::map<int, bool> years_;  // asked so far
-  bool fixed_time_ = false;
+  std::string section_;
+  std::string path_;
+  unsigned unread_ = 0;  // a bit per row, and the Program's above them
+  EntryFields entry_;
+  bool prepared_ = false;
+  std::bitset<60> accepts_[kRows];  // by value, for every row but the year's
+  std::map<int, bool> years_;       // asked so far
 };

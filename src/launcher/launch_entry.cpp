@@ -7,7 +7,7 @@
 #include "platform/shell.h"
 #include "settings/ini.h"
 #include "settings/schema.h"
-#include "settings/text.h"
+#include "text/strings.h"
 
 ProgramParts SplitProgram(const std::string& value) {
   if (!value.empty() && value[0] == '"') {
@@ -27,10 +27,14 @@ std::string WorkingFolder(const std::string& file) {
   return platform::FolderOf(std::string(room, n));
 }
 
+bool CanLaunch(const std::string& value) {
+  return !TrimSpaces(value).empty() && platform::OrdinaryFileExists(SplitProgram(value).file);
+}
+
 void LaunchEntry(const std::string& section) {
   const std::string value = IniReadPath(section, kEntryProgramKey);
+  if (!CanLaunch(value)) return;
   const ProgramParts parts = SplitProgram(value);
-  if (!platform::OrdinaryFileExists(parts.file)) return;
   // A copy of velmoran started by velmoran would start the same entries,
   // and so on, once a minute each.
   if (platform::SameFile(parts.file, platform::ExecutablePath())) {

@@ -23,3 +23,7 @@ std::string WorkingFolder(const std::string& file);
 // and the reason when it could not, or when the file is velmoran itself. A
 // file that does not exist is skipped without a word.
 void LaunchEntry(const std::string& section);
+
+// Whether a Program value names something LaunchEntry would start: not
+// blank, and a file that exists.
+bool CanLaunch(const std::string& value);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "settings/text.h"
+#include "text/strings.h"
 
 std::string MonthToName(int month) {
   static const char* const kNames[] = {"January",   "February", "March",    "April",
@@ -15,6 +15,19 @@ std::string WeekdayToName(int weekday) {
   static const char* const kNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                        "Thursday", "Friday", "Saturday"};
   return weekday >= 1 && weekday <= 7 ? kNames[weekday - 1] : "";
+}
+
+std::string ItemText(const TimeField& field, int n) {
+  switch (field.items) {
+    case FieldItems::kMonthName:
+      return MonthToName(n);
+    case FieldItems::kWeekdayName:
+      return WeekdayToName(n);
+    case FieldItems::kYear:
+    case FieldItems::kNumber:
+      break;
+  }
+  return std::to_string(n);
 }
 
 std::string MinuteText(const platform::LocalTime& t) {

@@ -15,6 +15,10 @@ std::string MinuteText(const platform::LocalTime& moment);
 std::string MonthToName(int month);
 std::string WeekdayToName(int weekday);  // Sunday is 1
 
+// The text of the moment that stands for value n of the field: a month's or
+// weekday's name, or the number itself.
+std::string ItemText(const TimeField& field, int n);
+
 // A comma list accepts a value when the value is one of its items, letter
 // case ignored. An empty list, or the single word all, accepts everything.
 // Items are not trimmed: "Monday, Friday" holds " Friday", not "Friday".

@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "settings/ini.h"
 #include "settings/schema.h"
-#include "settings/text.h"
+#include "text/strings.h"
 
 void LogLine(const std::string& message) {
   // Read afresh for every line, so the log can be moved or turned off while

@@ -30,8 +30,8 @@ LocalTime SystemLocalAt(std::int64_t utc);
 
 // Everything the program knows of the time comes through here, so a test can
 // put the program at any moment, in any zone, it likes.
-inline LocalTime Now() { return seams.Now(); }
-inline LocalTime LocalAt(std::int64_t utc) { return seams.LocalAt(utc); }
+inline LocalTime Now() { return seams.Clock.Now(); }
+inline LocalTime LocalAt(std::int64_t utc) { return seams.Clock.LocalAt(utc); }
 
 // The moment as the user's regional settings write it: the short date, a
 // blank, the long time.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/refusal.h"
 #include "platform/seams.h"
 
 namespace platform {
@@ -29,13 +30,13 @@ bool SystemWritePrivateProfileStringA(const char* section, const char* key, cons
 bool SystemProfileNameListed(const char* section, const char* name, std::uint32_t room,
                              const char* file);
 
-// Why velmoran must not use the settings file, in a few words: it cannot
-// be read, it is too large, or (on POSIX systems) someone other than the
-// user could have written it. "" when it may, or when there is no such file
-// yet. The profile functions treat a refused file as one they cannot read.
-std::string SystemProfileFileRefusal(const char* file);
+// Why velmoran must not use the settings file: it cannot be read, it is too
+// large, or (on POSIX systems) someone other than the user could have
+// written it. None when it may, or when there is no such file yet. The
+// profile functions treat a refused file as one they cannot read.
+Refusal SystemProfileFileRefusal(const char* file);
 
-inline std::string ProfileFileRefusal(const std::string& file) {
+inline Refusal ProfileFileRefusal(const std::string& file) {
   return seams.Profile.ProfileFileRefusal(file.c_str());
 }
 

@@ -7,13 +7,15 @@
 
 namespace platform {
 
+const ClockFunctions SystemClock = {SystemNow, SystemLocalAt};
+
 const ProfileFunctions SystemProfile = {SystemGetPrivateProfileStringA, SystemProfileNameListed,
                                         SystemWritePrivateProfileStringA,
                                         SystemProfileFileRefusal};
 
 namespace {
 
-const Seams kSystem = {SystemNow, SystemLocalAt, SystemExecutablePath, SystemProfile,
+const Seams kSystem = {SystemClock, SystemExecutablePath, SystemProfile,
                        SystemShellExecuteA};
 
 }  // namespace

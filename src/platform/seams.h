@@ -15,6 +15,7 @@ namespace platform {
 
 struct LocalTime;
 struct LaunchResult;
+struct Refusal;
 
 // The profile functions see one file the same way, so a test swaps them
 // all together: a file that one of them cannot read, none of them can.
@@ -26,13 +27,18 @@ struct ProfileFunctions {
                             const char* file);
   bool (*WritePrivateProfileStringA)(const char* section, const char* key, const char* value,
                                      const char* file);
-  std::string (*ProfileFileRefusal)(const char* file);
+  Refusal (*ProfileFileRefusal)(const char* file);
+};
+
+// The clock and its zone, swapped together: Now() is LocalAt() of the true
+// time now, so a fake present moment always has a zone that agrees.
+struct ClockFunctions {
+  LocalTime (*Now)();
+  LocalTime (*LocalAt)(std::int64_t utc);
 };
 
 struct Seams {
-  // The clock and its zone: Now() is LocalAt() of the true time now.
-  LocalTime (*Now)();
-  LocalTime (*LocalAt)(std::int64_t utc);
+  ClockFunctions Clock;
   std::string (*ExecutablePath)();
   ProfileFunctions Profile;
   LaunchResult (*ShellExecuteA)(void* owner, const char* verb, const char* file,
@@ -41,7 +47,8 @@ struct Seams {
 
 extern Seams seams;
 
-// The real profile functions, as one unit.
+// The real clock and profile functions, each as one unit.
+extern const ClockFunctions SystemClock;
 extern const ProfileFunctions SystemProfile;
 
 // Puts every member back to the real service.

@@ -7,7 +7,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "settings/schema.h"
-#include "settings/text.h"
+#include "text/strings.h"
 
 namespace {
 
@@ -87,6 +87,17 @@ std::string IniPathOf(const std::string& executable) {
   if (!platform::OrdinaryFileExists(standard)) return standard;
   const std::string redirection = ReadInto(kPathRoom, own, kIniFileKey, standard);
   return redirection.empty() ? standard : redirection;
+}
+
+RefusedFile RefusedSettingsOf(const std::string& executable) {
+  const platform::ProfileOperation operation;
+  const std::string standard = DefaultSettingsPathOf(executable);
+  RefusedFile refused{standard, platform::ProfileFileRefusal(standard)};
+  if (refused.why) return refused;
+  const std::string target = IniPathOf(executable);
+  if (target != standard) refused = {target, platform::ProfileFileRefusal(target)};
+  if (!refused.why) refused.path.clear();
+  return refused;
 }
 
 std::string IniRead(const std::string& section, const std::string& key, const std::string& path) {

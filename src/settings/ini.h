@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/refusal.h"
+
 // The running executable's file name without extension, in lower case.
 std::string OwnSectionName();
 
@@ -23,6 +25,15 @@ std::string DefaultSettingsPathOf(const std::string& executable);
 // without looking, as "Program" is.
 std::string DefaultLogPathOf(const std::string& executable);
 std::string IniPathOf(const std::string& executable);
+
+// The settings file velmoran refuses, and why: the default file first, since
+// a refused one is not followed, then the file its IniFile names. No path and
+// no refusal when both may be used.
+struct RefusedFile {
+  std::string path;
+  platform::Refusal why;
+};
+RefusedFile RefusedSettingsOf(const std::string& executable);
 
 // The names of the sections, and of a section's keys, in file order, as the
 // list rooms give them (duplicates included).

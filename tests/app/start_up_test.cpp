@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/check_period.h"
+#include "settings/check_period.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/message_loop.h"

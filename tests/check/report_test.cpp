@@ -97,7 +97,7 @@ TEST_F(Checker, ACleanFileGivesNoWarningAndItsSchedule) {
   EXPECT_TRUE(report.warnings.empty()) << ReportText(report);
   ASSERT_EQ(report.entries.size(), 2u);
   EXPECT_EQ(report.entries[0].next.size(), 3u);
-  EXPECT_EQ(MinuteText(report.entries[0].next[0]), "2026-12-14 08:30 Monday");
+  EXPECT_EQ(StartText(report.entries[0].next[0]), "2026-12-14 08:30 Monday");
   EXPECT_EQ(report.entries[1].arguments, "-q");
   EXPECT_EQ(report.walk_stops_at, "3");
   EXPECT_EQ(report.log, "");

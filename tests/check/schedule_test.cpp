@@ -9,7 +9,7 @@ namespace {
 
 std::vector<std::string> Next(EntryFields e, platform::LocalTime from, int count = 3) {
   std::vector<std::string> out;
-  for (const platform::LocalTime& t : NextStarts(e, from, count)) out.push_back(MinuteText(t));
+  for (const Start& s : NextStarts(e, from, count)) out.push_back(StartText(s));
   return out;
 }
 

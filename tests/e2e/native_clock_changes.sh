@@ -126,21 +126,36 @@ mkdir -p "$f"
 cp "$check" "$f/velmoran-check"
 printf '[velmoran]\n[1]\nHour=2\nMinute=30\nProgram=%s\n' "$record" > "$f/velmoran.ini"
 # check UTC_TIME: velmoran-check's report, its clock at that true time.
+# Its exit status goes to $status.
 check() {
   set_utc "$1"
+  status=0
   TZ=Europe/Berlin LD_PRELOAD="$faketime_lib" FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 \
-    "$f/velmoran-check" --next 3 "$f" || true
+    "$f/velmoran-check" --next "${2:-3}" "$f" || status=$?
 }
-out="$(check "2027-03-27 12:00:00")"
+check "2027-03-27 12:00:00" > "$dir/out"
+out="$(cat "$dir/out")"
 echo "$out"
+# A clock change is no mistake: a note, and a clean exit.
+[[ $status -eq 0 ]] || fail "velmoran-check exits $status for a clean file on spring's night"
 grep -qF "next starts: 2027-03-28 03:00 Sunday (for 02:30, which the clock skips); 2027-03-29 02:30 Monday" <<<"$out" ||
   fail "velmoran-check: spring's start is not at 03:00"
 grep -qF "on 2027-03-28 the clock skips 02:00 to 02:59: velmoran starts it once, at 03:00" <<<"$out" ||
-  fail "velmoran-check: no warning of spring's night"
-out="$(check "2027-10-30 12:00:00")"
+  fail "velmoran-check: no note of spring's night"
+check "2027-10-30 12:00:00" > "$dir/out"
+out="$(cat "$dir/out")"
 echo "$out"
-grep -qF "next starts: 2027-10-31 02:30 Sunday; 2027-11-01 02:30 Monday" <<<"$out" ||
+grep -qF "next starts: 2027-10-31 02:30 +02:00 Sunday; 2027-11-01 02:30 Monday" <<<"$out" ||
   fail "velmoran-check: autumn's 02:30 is not listed once"
-grep -qF "on 2027-10-31 the clock repeats 02:00 to 02:59: velmoran starts it once" <<<"$out" ||
-  fail "velmoran-check: no warning of autumn's night"
+grep -qF "note: on 2027-10-31 the clock repeats 02:00 to 02:59: velmoran starts it once" <<<"$out" ||
+  fail "velmoran-check: no note of autumn's night"
+# An open hour starts at both real 02:30s, and says so.
+printf '[velmoran]\n[1]\nMinute=30\nProgram=%s\n' "$record" > "$f/velmoran.ini"
+check "2027-10-30 23:00:00" 4 > "$dir/out"
+out="$(cat "$dir/out")"
+echo "$out"
+grep -qF "next starts: 2027-10-31 01:30 Sunday; 2027-10-31 02:30 +02:00 Sunday; 2027-10-31 02:30 +01:00 Sunday; 2027-10-31 03:30 Sunday" <<<"$out" ||
+  fail "velmoran-check: autumn's two 02:30s are not both listed"
+grep -qF "it starts in both" <<<"$out" || fail "velmoran-check: no note that it starts in both"
+[[ $status -eq 0 ]] || fail "velmoran-check exits $status for a clean file on autumn's night"
 echo "native clock changes: ok"

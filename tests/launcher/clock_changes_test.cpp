@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "check/clock_notes.h"
+#include "check/schedule.h"
 #include "launcher/calendar.h"
+#include "launcher/entry_rules.h"
 #include "launcher/check_entries.h"
 #include "launcher/matching.h"
 #include "platform/clock.h"
@@ -191,6 +194,56 @@ INSTANTIATE_TEST_SUITE_P(Table, ClockChanges, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ClockCase>& info) {
                            return CaseName(info.param.name);
                          });
+// velmoran-check's next starts, asked at the first tick of a walk that sees
+// every minute, list what the walk started, in the same order.
+// An entry of the table ("Hour=2\nMinute=30") as the fields it sets.
+EntryFields FieldsOf(const std::string& entry) {
+  EntryFields fields;
+  const std::string lines = "\n" + entry + "\n";
+  for (const TimeField& field : kTimeFields) {
+    const std::string key = "\n" + std::string(field.key) + "=";
+    const std::size_t at = lines.find(key);
+    if (at == std::string::npos) continue;
+    const std::size_t from = at + key.size();
+    fields.lists.*field.text = lines.substr(from, lines.find('\n', from) - from);
+  }
+  return fields;
+}
+
+// The cases whose ticks come every minute of one span, as velmoran-check
+// assumes they will.
+std::vector<ClockCase> EveryMinuteWalked() {
+  std::vector<ClockCase> cases;
+  for (const ClockCase& c : kCases) {
+    if (c.ticks.size() == 1) cases.push_back(c);
+  }
+  return cases;
+}
+
+class NextStartsAgree : public ClockChanges {};
+
+TEST_P(NextStartsAgree, NextStartsListWhatTheWalkStarts) {
+  const ClockCase& c = GetParam();
+  SetZone(c.zone);
+  const Span& span = c.ticks[0];
+  std::vector<std::string> listed;
+  for (std::size_t i = 0; i < c.entries.size(); ++i) {
+    const EntryFields fields = FieldsOf(c.entries[i]);
+    for (const Start& start : NextStarts(fields, platform::LocalAt(span.from + 30), 1000)) {
+      if (start.local.utc > span.to) break;
+      listed.push_back(std::to_string(start.local.utc) + " x" + std::to_string(i) + " " +
+                       MinuteText(start.local).substr(11, 5));
+    }
+  }
+  std::sort(listed.begin(), listed.end());
+  for (std::string& line : listed) line = line.substr(line.find(' ') + 1);
+  EXPECT_EQ(listed, c.started);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NextStartsAgree, ::testing::ValuesIn(EveryMinuteWalked()),
+                         [](const ::testing::TestParamInfo<ClockCase>& info) {
+                           return CaseName(info.param.name);
+                         });
 
 // An open minute starts at each real minute its hour has, and in a repeated
 // hour that is twice sixty.
@@ -203,6 +256,56 @@ TEST_F(Sandbox, AnHourWithAnOpenMinuteRunsAtEveryRealMinuteOfTheRepeatedHour) {
     CheckEntries();
   }
   EXPECT_EQ(Launches().size(), 120u);
+}
+
+// The notes say what the walk does on both nights of the zone.
+struct NoteCase {
+  const char* entry;  // Hour, Minute
+  const char* hour;
+  const char* minute;
+  std::vector<std::string> notes;
+};
+
+TEST_F(Sandbox, ClockChangeNotesSayWhatTheWalkDoes) {
+  const NoteCase cases[] = {
+      {"fixed", "2", "30",
+       {"on 2027-03-28 the clock skips 02:00 to 02:59: velmoran starts it once, at 03:00",
+        "on 2027-10-31 the clock repeats 02:00 to 02:59: velmoran starts it once"}},
+      {"open hour", "", "30",
+       {"on 2027-03-28 the clock skips 02:00 to 02:59: it does not start in that hour",
+        "on 2027-10-31 the clock repeats 02:00 to 02:59: it starts in both"}},
+      {"never in the hour", "4", "30", {}},
+  };
+  SetZone(&kBerlin);
+  const std::vector<ClockChange> changes = ClockChangesFrom(Utc(2027, 1, 2, 0, 0), 360);
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0].utc, Utc(2027, 3, 28, 1, 0));
+  EXPECT_EQ(changes[1].after, 3600);
+  for (const NoteCase& c : cases) {
+    EntryFields fields;
+    fields.lists.hour = c.hour;
+    fields.lists.minute = c.minute;
+    EXPECT_EQ(ClockChangeNotes(fields, changes), c.notes) << c.entry;
+  }
+}
+
+// How many real minutes show a local minute, through the fake zone.
+TEST_F(Sandbox, TrueMinutesOfALocalMinuteFollowTheZone) {
+  SetZone(&kBerlin);
+  const auto count = [](int month, int day, int hour, int minute) {
+    return TrueMinutesOf(LocalMinuteOf({2027, month, day, 0, hour, minute, 0})).size();
+  };
+  EXPECT_EQ(count(3, 28, 1, 59), 1u);
+  EXPECT_EQ(count(3, 28, 2, 0), 0u);
+  EXPECT_EQ(count(3, 28, 2, 59), 0u);
+  EXPECT_EQ(count(3, 28, 3, 0), 1u);
+  EXPECT_EQ(count(10, 31, 1, 59), 1u);
+  EXPECT_EQ(count(10, 31, 2, 30), 2u);
+  EXPECT_EQ(count(10, 31, 3, 0), 1u);
+  const RealMinute second = RealMinuteAt(Utc(2027, 10, 31, 1, 30) / 60);
+  EXPECT_TRUE(second.repeated);
+  const RealMinute after_gap = RealMinuteAt(Utc(2027, 3, 28, 1, 0) / 60);
+  EXPECT_EQ(after_gap.skipped_to - after_gap.skipped_from, 60);
 }
 
 }  // namespace

@@ -20,31 +20,10 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string executable_path;
-std::int64_t true_time = 0;
-const FakeZone* zone = nullptr;
 std::vector<RecordedLaunch> launches;
 platform::LaunchResult launch_result{true, ""};
 
 std::string FakeExecutablePath() { return executable_path; }
-// The zone's offset at a true time: the last change at or before it.
-std::int64_t OffsetAt(std::int64_t utc) {
-  std::int64_t offset = 0;
-  if (zone != nullptr) {
-    for (const FakeZone::Change& change : zone->changes) {
-      if (change.from_utc <= utc) offset = change.offset;
-    }
-  }
-  return offset;
-}
-
-platform::LocalTime FakeLocalAt(std::int64_t utc) {
-  platform::LocalTime t = CivilAtSecond(utc + OffsetAt(utc));
-  t.utc = utc;
-  return t;
-}
-
-platform::LocalTime FakeClock() { return FakeLocalAt(true_time); }
-
 bool FailingWrite(const char*, const char*, const char*, const char*) { return false; }
 
 // What the platform gives for a file it cannot open: the default, and no
@@ -62,7 +41,7 @@ std::uint32_t FailingRead(const char*, const char* key, const char* default_valu
 
 bool NothingListed(const char*, const char*, std::uint32_t, const char*) { return false; }
 
-std::string Unreadable(const char*) { return "Permission denied"; }
+platform::Refusal Unreadable(const char*) { return {platform::RefusalCode::kUnreadable, EACCES}; }
 
 // A file no one can read: every profile function finds nothing in it, and
 // a write leaves it alone, as for a file that cannot be opened.
@@ -84,11 +63,10 @@ void Sandbox::SetUp() {
   fs::create_directories(dir);
   folder_ = dir.string();
   SetExecutableName(std::string("velmoran") + platform::kExecutableExtension);
-  platform::seams.Now = FakeClock;
-  platform::seams.LocalAt = FakeLocalAt;
-  zone = nullptr;
+  platform::seams.Clock = kFakeClock;
+  SetFakeZone(nullptr);
   platform::seams.ShellExecuteA = RecordLaunch;
-  true_time = SecondsOf({2026, 12, 14, 2, 8, 30, 12});
+  SetFakeTrueTime(SecondsOf({2026, 12, 14, 2, 8, 30, 12}));
   launches.clear();
   launch_result = {true, ""};
   ResetWalk();
@@ -138,13 +116,13 @@ void Sandbox::SetExecutablePath(const std::string& path) {
 }
 
 void Sandbox::SetClock(const platform::LocalTime& moment) {
-  zone = nullptr;
-  true_time = SecondsOf(moment);
+  SetFakeZone(nullptr);
+  SetFakeTrueTime(SecondsOf(moment));
 }
 
-void Sandbox::SetTrueTime(std::int64_t utc) { true_time = utc; }
+void Sandbox::SetTrueTime(std::int64_t utc) { SetFakeTrueTime(utc); }
 
-void Sandbox::SetZone(const FakeZone* fake) { zone = fake; }
+void Sandbox::SetZone(const FakeZone* fake) { SetFakeZone(fake); }
 
 void Sandbox::FailWrites(bool fail) {
   platform::seams.Profile = platform::SystemProfile;

@@ -10,20 +10,11 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 
 namespace platform {
 struct LaunchResult;
 }  // namespace platform
-
-// A time zone as a list of its offsets from UTC, each in force from a true
-// time on (seconds since 1970 UTC), oldest first.
-struct FakeZone {
-  struct Change {
-    std::int64_t from_utc;
-    std::int64_t offset;  // seconds east of UTC
-  };
-  std::vector<Change> changes;
-};
 
 struct RecordedLaunch {
   std::string verb;

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/posix/profile_cache.h"
+#include "platform/posix/trust.h"
 
 namespace platform {
 
@@ -49,7 +50,7 @@ int OpenLog(const std::string& path) {
   int fd = -1;
   if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
     // No one else can swap a link of ours, even in a shared folder.
-    if (link.st_uid != geteuid() && link.st_uid != 0) {
+    if (!TrustedOwner(link.st_uid, RunningUser())) {
       SayOnce(path, "it is a link another account owns");
       return -1;
     }
@@ -59,7 +60,7 @@ int OpenLog(const std::string& path) {
   }
   if (fd < 0) return -1;
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid != geteuid()) {
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !TrustedOwner(st.st_uid, RunningUser())) {
     SayOnce(path, "another account owns it");
     close(fd);
     return -1;

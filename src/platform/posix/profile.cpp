@@ -56,8 +56,8 @@ bool SystemProfileNameListed(const char* section, const char* name, std::uint32_
   return ini::ProfileIndexListed(IndexOf(Load(file)), section, name, room);
 }
 
-std::string SystemProfileFileRefusal(const char* file) {
-  if (file == nullptr || *file == '\0') return "";
+Refusal SystemProfileFileRefusal(const char* file) {
+  if (file == nullptr || *file == '\0') return {};
   return Load(file).refusal;
 }
 

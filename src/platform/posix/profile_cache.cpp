@@ -117,10 +117,6 @@ CachedFile& Slot(const std::string& path) {
   return *victim;
 }
 
-std::string TooLarge() {
-  return "larger than " + std::to_string(kLargestSettingsFile >> 20) + " MiB";
-}
-
 // Reads at most the bound; nothing is reserved from a size the file may not
 // deliver.
 bool ReadBounded(int fd, std::string& bytes) {
@@ -141,38 +137,39 @@ bool ReadBounded(int fd, std::string& bytes) {
 // Why the open file cannot be used, or "" when it can; its stamp goes into
 // st, the stamp of the file actually read, even if its name has gone to
 // another file since the look.
-std::string Unusable(int fd, const std::string& path, struct stat& st, FileState& state) {
+Refusal Unusable(int fd, const std::string& path, struct stat& st, FileState& state) {
   state = FileState::kUnreadable;
-  if (fstat(fd, &st) != 0) return std::strerror(errno);
-  std::string why = DistrustOpened(fd, path);
-  if (!why.empty()) {
+  if (fstat(fd, &st) != 0) return {RefusalCode::kUnreadable, errno};
+  const Refusal why = DistrustOpened(fd, path);
+  if (why) {
     // A folder or a device is no settings file at all; the rest could be.
     if (S_ISREG(st.st_mode)) state = FileState::kRefused;
     return why;
   }
   if (static_cast<std::uint64_t>(st.st_size) > kLargestSettingsFile) {
-    return TooLarge();
+    return {RefusalCode::kTooLarge};
   }
-  return "";
+  return {};
 }
 
 void ReadInto(CachedFile& file) {
   file.state = FileState::kUnreadable;
-  file.refusal.clear();
+  file.refusal = {};
   file.index.reset();
   file.racy = true;
   const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) file.state = FileState::kMissing;
-    if (errno != ENOENT) file.refusal = std::strerror(errno);
+    if (errno != ENOENT) file.refusal = {RefusalCode::kUnreadable, errno};
     return;
   }
   std::string bytes;
   file.refusal = Unusable(fd, file.path, file.st, file.state);
-  bool ok = file.refusal.empty();
+  bool ok = !file.refusal;
   if (ok && !ReadBounded(fd, bytes)) {
     ok = false;
-    file.refusal = errno == EFBIG ? TooLarge() : std::strerror(errno);
+    file.refusal = errno == EFBIG ? Refusal{RefusalCode::kTooLarge}
+                                  : Refusal{RefusalCode::kUnreadable, errno};
   }
   close(fd);
   if (!ok) {
@@ -218,7 +215,7 @@ const CachedFile& Load(const std::string& path) {
   CachedFile& file = Slot(path);
   if (error != 0) {
     file.state = error == ENOENT ? FileState::kMissing : FileState::kUnreadable;
-    file.refusal = error == ENOENT ? "" : std::strerror(error);
+    file.refusal = error == ENOENT ? Refusal{} : Refusal{RefusalCode::kUnreadable, error};
     file.index.reset();
     return file;
   }

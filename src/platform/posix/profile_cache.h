@@ -11,17 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/refusal.h"
 #include "text/profile_encoding.h"
 #include "text/profile_text.h"
 
 namespace platform {
-
-// A settings file is text that people edit by hand. The longest section
-// list the program can use ends near 6,700 entries, which with every key and
-// a comment each is about 1 MB; 16 MiB leaves room for any real file while
-// keeping a stray multi-gigabyte file from eating memory. A larger file
-// counts as unreadable: reads give their defaults and writes leave it alone.
-constexpr std::size_t kLargestSettingsFile = 16u << 20;
 
 // kRefused: readable, but someone other than the user could have written
 // it (see trust.h), so it is used as if it could not be read.
@@ -36,7 +30,7 @@ struct CachedFile {
   struct stat look {};
   // What was read, with the stamp of the file actually read.
   FileState state = FileState::kMissing;
-  std::string refusal;  // why it is unreadable or refused
+  Refusal refusal;  // why it is unreadable or refused
   struct stat st {};
   bool racy = true;
   ini::TextEncoding encoding = ini::TextEncoding::kBytes;

@@ -14,8 +14,6 @@
 namespace platform {
 namespace {
 
-bool OwnedByAsker(uid_t owner, const Asker& asker) { return owner == asker.user || owner == 0; }
-
 // Whether someone other than the asker (and root) may write through these
 // permission bits.
 bool OthersMayWrite(const struct stat& st, const Asker& asker) {
@@ -24,6 +22,8 @@ bool OthersMayWrite(const struct stat& st, const Asker& asker) {
 }
 
 }  // namespace
+
+bool TrustedOwner(uid_t owner, const Asker& asker) { return owner == asker.user || owner == 0; }
 
 Asker RunningUser() {
   static const Asker asker = [] {
@@ -43,26 +43,24 @@ Asker RunningUser() {
   return asker;
 }
 
-std::string Distrust(const struct stat& file, const struct stat& folder, const struct stat* link,
-                     const Asker& asker) {
-  if (link != nullptr && !OwnedByAsker(link->st_uid, asker)) {
-    return "a link owned by another user";
-  }
-  if (S_ISDIR(file.st_mode)) return "a folder";
-  if (!S_ISREG(file.st_mode)) return "not a regular file";
-  if (!OwnedByAsker(file.st_uid, asker)) return "owned by another user";
-  if (file.st_mode & S_IWOTH) return "anyone may write it";
-  if (OthersMayWrite(file, asker)) return "its group may write it";
-  if (!OwnedByAsker(folder.st_uid, asker)) return "its folder is owned by another user";
+Refusal Distrust(const struct stat& file, const struct stat& folder, const struct stat* link,
+                 const Asker& asker) {
+  if (link != nullptr && !TrustedOwner(link->st_uid, asker)) return {RefusalCode::kForeignLink};
+  if (S_ISDIR(file.st_mode)) return {RefusalCode::kFolder};
+  if (!S_ISREG(file.st_mode)) return {RefusalCode::kNotRegular};
+  if (!TrustedOwner(file.st_uid, asker)) return {RefusalCode::kForeignOwner};
+  if (file.st_mode & S_IWOTH) return {RefusalCode::kAnyoneWrites};
+  if (OthersMayWrite(file, asker)) return {RefusalCode::kGroupWrites};
+  if (!TrustedOwner(folder.st_uid, asker)) return {RefusalCode::kForeignFolder};
   if (OthersMayWrite(folder, asker) && !(folder.st_mode & S_ISVTX)) {
-    return "others may write its folder";
+    return {RefusalCode::kOthersWriteFolder};
   }
-  return "";
+  return {};
 }
 
-std::string DistrustOpened(int fd, const std::string& path) {
+Refusal DistrustOpened(int fd, const std::string& path) {
   struct stat file {};
-  if (fstat(fd, &file) != 0) return std::strerror(errno);
+  if (fstat(fd, &file) != 0) return {RefusalCode::kUnreadable, errno};
   // Every link on the way counts: whoever owns one may point it elsewhere.
   // The first one that is not the asker's is judged, or else the first one.
   const Asker asker = RunningUser();
@@ -72,7 +70,7 @@ std::string DistrustOpened(int fd, const std::string& path) {
   for (int hop = 0; hop < 16; ++hop) {
     struct stat st {};
     if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-    if (!is_link || OwnedByAsker(link_stat.st_uid, asker)) link_stat = st;
+    if (!is_link || TrustedOwner(link_stat.st_uid, asker)) link_stat = st;
     is_link = true;
     char target[PATH_MAX];
     const ssize_t n = readlink(at.c_str(), target, sizeof target - 1);
@@ -85,12 +83,12 @@ std::string DistrustOpened(int fd, const std::string& path) {
   std::string real = path;
   if (is_link) {
     char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr) return std::strerror(errno);
+    if (realpath(path.c_str(), resolved) == nullptr) return {RefusalCode::kUnreadable, errno};
     real = resolved;
   }
   const std::string folder_name = FolderOf(real).empty() ? "." : FolderOf(real);
   struct stat folder {};
-  if (stat(folder_name.c_str(), &folder) != 0) return std::strerror(errno);
+  if (stat(folder_name.c_str(), &folder) != 0) return {RefusalCode::kUnreadable, errno};
   return Distrust(file, folder, is_link ? &link_stat : nullptr, asker);
 }
 

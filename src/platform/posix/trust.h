@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/refusal.h"
+
 namespace platform {
 
 // Who asks: the running user, and that user's own private group (the group
@@ -19,13 +21,16 @@ struct Asker {
 
 Asker RunningUser();
 
-// Why the asker must not trust the file, in a few words, or "" when it may.
+// Whether an owner is one the asker trusts: the asker, or root.
+bool TrustedOwner(uid_t owner, const Asker& asker);
+
+// Why the asker must not trust the file, or none when it may.
 // file is the opened file's fstat(); folder is the folder that holds it;
 // link, when the path was a symbolic link, is the link's own lstat().
-std::string Distrust(const struct stat& file, const struct stat& folder, const struct stat* link,
-                     const Asker& asker);
+Refusal Distrust(const struct stat& file, const struct stat& folder, const struct stat* link,
+                 const Asker& asker);
 
 // The same for the file open at fd, which was opened by path.
-std::string DistrustOpened(int fd, const std::string& path);
+Refusal DistrustOpened(int fd, const std::string& path);
 
 }  // namespace platform

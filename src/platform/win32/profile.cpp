@@ -32,7 +32,7 @@ bool SystemProfileNameListed(const char* section, const char* name, std::uint32_
 
 // kernel32 decides what it can read, and Windows' access control who may
 // write the file; velmoran-check reports a file others may write.
-std::string SystemProfileFileRefusal(const char* /*file*/) { return ""; }
+Refusal SystemProfileFileRefusal(const char* /*file*/) { return {}; }
 
 // kernel32 keeps its own copy of profile files and checks them itself.
 ProfileOperation::ProfileOperation() = default;

@@ -183,13 +183,13 @@ TEST_F(ProfileFile, CrOnlyAndMixedLineEndsAreRead) {
 TEST_F(ProfileFile, AFileOthersMayWriteIsRefusedByEveryFunction) {
   Write("p.ini", "[s]\nk=1\n");
   chmod(Path("p.ini").c_str(), 0666);
-  EXPECT_EQ(platform::ProfileFileRefusal(Path("p.ini")), "anyone may write it");
+  EXPECT_EQ(platform::RefusalText(platform::ProfileFileRefusal(Path("p.ini"))), "anyone may write it");
   EXPECT_EQ(Value(Path("p.ini")), "");
   EXPECT_FALSE(platform::ProfileNameListed(nullptr, "s", 32767, Path("p.ini").c_str()));
   EXPECT_FALSE(Set(Path("p.ini"), "2"));
   EXPECT_EQ(Read("p.ini"), "[s]\nk=1\n");
   chmod(Path("p.ini").c_str(), 0644);
-  EXPECT_EQ(platform::ProfileFileRefusal(Path("p.ini")), "");
+  EXPECT_EQ(platform::RefusalText(platform::ProfileFileRefusal(Path("p.ini"))), "");
   EXPECT_EQ(Value(Path("p.ini")), "1");
 }
 
@@ -198,10 +198,10 @@ TEST_F(ProfileFile, AnOversizedFileOrAFolderIsRefusedWithItsReason) {
     std::ofstream big(Path("big.ini"), std::ios::binary);
     big << "[s]\nk=1\n" << std::string((16u << 20) + 1, ';');
   }
-  EXPECT_EQ(platform::ProfileFileRefusal(Path("big.ini")), "larger than 16 MiB");
+  EXPECT_EQ(platform::RefusalText(platform::ProfileFileRefusal(Path("big.ini"))), "larger than 16 MiB");
   std::filesystem::create_directory(Path("dir.ini"));
-  EXPECT_EQ(platform::ProfileFileRefusal(Path("dir.ini")), "a folder");
-  EXPECT_EQ(platform::ProfileFileRefusal(Path("none.ini")), "");
+  EXPECT_EQ(platform::RefusalText(platform::ProfileFileRefusal(Path("dir.ini"))), "a folder");
+  EXPECT_EQ(platform::RefusalText(platform::ProfileFileRefusal(Path("none.ini"))), "");
 }
 
 // The refusal of a redirected file goes to the log the trusted default file

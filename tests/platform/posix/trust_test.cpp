@@ -24,62 +24,60 @@ struct TrustCase {
   Node file;
   Node folder;
   int link_owner;  // -1: no link
-  const char* refusal;
+  platform::RefusalCode refusal;
 };
 
 const Node kHome = {S_IFDIR | 0755, kUser, kPrivate};
 
 const TrustCase kCases[] = {
-    {"own 600", {S_IFREG | 0600, kUser, kPrivate}, kHome, -1, ""},
-    {"own 644", {S_IFREG | 0644, kUser, kPrivate}, kHome, -1, ""},
-    {"own 664 in the private group", {S_IFREG | 0664, kUser, kPrivate}, kHome, -1, ""},
+    {"own 600", {S_IFREG | 0600, kUser, kPrivate}, kHome, -1, platform::RefusalCode::kNone},
+    {"own 644", {S_IFREG | 0644, kUser, kPrivate}, kHome, -1, platform::RefusalCode::kNone},
+    {"own 664 in the private group", {S_IFREG | 0664, kUser, kPrivate}, kHome, -1, platform::RefusalCode::kNone},
     {"own 664 in a shared group",
      {S_IFREG | 0664, kUser, kShared},
      kHome,
      -1,
-     "its group may write it"},
-    {"own 666", {S_IFREG | 0666, kUser, kPrivate}, kHome, -1, "anyone may write it"},
-    {"root's 644", {S_IFREG | 0644, 0, 0}, {S_IFDIR | 0755, 0, 0}, -1, ""},
-    {"another user's 644", {S_IFREG | 0644, kOther, kShared}, kHome, -1, "owned by another user"},
+     platform::RefusalCode::kGroupWrites},
+    {"own 666", {S_IFREG | 0666, kUser, kPrivate}, kHome, -1, platform::RefusalCode::kAnyoneWrites},
+    {"root's 644", {S_IFREG | 0644, 0, 0}, {S_IFDIR | 0755, 0, 0}, -1, platform::RefusalCode::kNone},
+    {"another user's 644", {S_IFREG | 0644, kOther, kShared}, kHome, -1, platform::RefusalCode::kForeignOwner},
     {"a folder anyone may write",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 0777, 0, 0},
      -1,
-     "others may write its folder"},
+     platform::RefusalCode::kOthersWriteFolder},
     {"a sticky folder anyone may write",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 01777, 0, 0},
-     -1,
-     ""},
+     -1, platform::RefusalCode::kNone},
     {"a folder its private group may write",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 0775, kUser, kPrivate},
-     -1,
-     ""},
+     -1, platform::RefusalCode::kNone},
     {"a folder a shared group may write",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 0775, kUser, kShared},
      -1,
-     "others may write its folder"},
+     platform::RefusalCode::kOthersWriteFolder},
     {"a folder another user owns",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 0755, kOther, kShared},
      -1,
-     "its folder is owned by another user"},
-    {"through the user's own link", {S_IFREG | 0644, kUser, kPrivate}, kHome, kUser, ""},
-    {"through root's link", {S_IFREG | 0644, kUser, kPrivate}, kHome, 0, ""},
+     platform::RefusalCode::kForeignFolder},
+    {"through the user's own link", {S_IFREG | 0644, kUser, kPrivate}, kHome, kUser, platform::RefusalCode::kNone},
+    {"through root's link", {S_IFREG | 0644, kUser, kPrivate}, kHome, 0, platform::RefusalCode::kNone},
     {"through another user's link",
      {S_IFREG | 0644, kUser, kPrivate},
      kHome,
      kOther,
-     "a link owned by another user"},
+     platform::RefusalCode::kForeignLink},
     {"another user's file through their link",
      {S_IFREG | 0644, kOther, kShared},
      {S_IFDIR | 01777, 0, 0},
      kOther,
-     "a link owned by another user"},
-    {"a folder in its place", {S_IFDIR | 0755, kUser, kPrivate}, kHome, -1, "a folder"},
-    {"a pipe in its place", {S_IFIFO | 0600, kUser, kPrivate}, kHome, -1, "not a regular file"},
+     platform::RefusalCode::kForeignLink},
+    {"a folder in its place", {S_IFDIR | 0755, kUser, kPrivate}, kHome, -1, platform::RefusalCode::kFolder},
+    {"a pipe in its place", {S_IFIFO | 0600, kUser, kPrivate}, kHome, -1, platform::RefusalCode::kNotRegular},
 };
 
 void PrintTo(const TrustCase& c, std::ostream* os) { *os << c.name; }
@@ -100,7 +98,7 @@ TEST_P(Trust, RefusesWhatAnotherAccountCouldHaveWritten) {
   const struct stat folder = StatOf(c.folder);
   struct stat link = StatOf({S_IFLNK | 0777, static_cast<uid_t>(c.link_owner), kShared});
   const platform::Asker asker{kUser, kPrivate};
-  EXPECT_EQ(platform::Distrust(file, folder, c.link_owner < 0 ? nullptr : &link, asker), c.refusal);
+  EXPECT_EQ(platform::Distrust(file, folder, c.link_owner < 0 ? nullptr : &link, asker).code, c.refusal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Trust, ::testing::ValuesIn(kCases),
@@ -111,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Trust, ::testing::ValuesIn(kCases),
 TEST(Trust, AUserWithoutAPrivateGroupTrustsNoGroupWrite) {
   const struct stat file = StatOf({S_IFREG | 0664, kUser, kPrivate});
   const platform::Asker asker{kUser, static_cast<gid_t>(-1)};
-  EXPECT_EQ(platform::Distrust(file, StatOf(kHome), nullptr, asker), "its group may write it");
+  EXPECT_EQ(platform::Distrust(file, StatOf(kHome), nullptr, asker).code,
+            platform::RefusalCode::kGroupWrites);
 }
 
 }  // namespace

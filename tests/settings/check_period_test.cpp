@@ -1,4 +1,4 @@
-#include "app/check_period.h"
+#include "settings/check_period.h"
 
 #include <gtest/gtest.h>
 

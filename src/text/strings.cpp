@@ -1,4 +1,4 @@
-#include "settings/text.h"
+#include "text/strings.h"
 
 #include "text/ascii.h"
 

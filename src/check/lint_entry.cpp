@@ -1,0 +1,149 @@
+#include "check/lint_entry.h"
+
+#include <algorithm>
+
+#include "check/clock_notes.h"
+#include "check/closest_name.h"
+#include "check/field_checks.h"
+#include "check/raw_text.h"
+#include "check/schedule.h"
+#include "launcher/launch_entry.h"
+#include "launcher/matching.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/shell.h"
+#include "settings/ini.h"
+#include "settings/schema.h"
+#include "text/strings.h"
+
+namespace {
+
+// The keys velmoran reads in an entry: the six time fields, then what it
+// starts.
+std::vector<std::string> EntryKeys() {
+  std::vector<std::string> keys;
+  for (const TimeField& field : kTimeFields) keys.push_back(field.key);
+  keys.push_back(kEntryProgramKey);
+  return keys;
+}
+
+void CheckProgram(const std::string& where, const std::string& executable,
+                  const std::string& raw_value, EntryReport& entry, std::vector<Warning>& out) {
+  const std::string value = entry.fields.program;
+  if (TrimSpaces(value).empty()) {
+    out.push_back(
+        {where + " Program", "blank: this entry never starts", "Program=<the file to start>"});
+    return;
+  }
+  const ProgramParts parts = SplitProgram(value);
+  entry.file = parts.file;
+  entry.arguments = parts.arguments;
+  if (platform::RootOf(parts.file).empty()) {
+    out.push_back({where + " Program",
+                   parts.file + " is a relative name: velmoran looks for it in its own working "
+                                "folder, which depends on how it was started, not in this one",
+                   "write the full path"});
+  }
+  if (platform::SameFile(parts.file, executable)) {
+    entry.file_state = kItself;
+    out.push_back({where + " Program", "names velmoran itself, which it never starts",
+                   "name another program"});
+    return;
+  }
+  const bool exists = platform::OrdinaryFileExists(parts.file);
+  entry.file_state = exists                               ? "exists"
+                     : platform::FolderExists(parts.file) ? "a folder"
+                                                          : "missing";
+  // Quotes around the whole value, as written, are removed when it is read,
+  // and the path is then split at its first blank.
+  if (value.find(' ') != std::string::npos && raw_value == '"' + value + '"') {
+    out.push_back({where + " Program",
+                   "the quotes around the whole value are removed when it is read, so it is "
+                   "split at the first blank and " +
+                       parts.file + (exists ? " is started instead" : " does not exist"),
+                   "put an argument after the closing quote, or write the path in its short form"});
+    return;
+  }
+  if (exists) {
+    if (!platform::CanOpen(parts.file)) {
+      out.push_back(
+          {where + " Program",
+           parts.file + " is neither a program to run nor a document with a program to open it",
+           "make it executable, or install an opener for its type"});
+    }
+    return;
+  }
+  out.push_back({where + " Program",
+                 parts.file +
+                     (entry.file_state == "a folder" ? " is a folder" : " does not exist") +
+                     ": the entry is skipped",
+                 "name an existing file"});
+}
+
+// Each time field's list, and whether it is cut when read.
+void LintFields(const std::string& section, const std::string& path, const EntryFields& fields,
+                std::vector<Warning>& out) {
+  const std::string where = "[" + section + "]";
+  for (const TimeField& field : kTimeFields) {
+    const std::string& value = fields.lists.*field.text;
+    CheckField(where, field, value, out);
+    if (IniReadPath(section, field.key, path).size() > value.size()) {
+      out.push_back({where + " " + field.key,
+                     "the value is cut at " + std::to_string(kLongestValue) + " characters when read",
+                     "shorten the list"});
+    }
+  }
+}
+
+// Keys written twice, and keys velmoran does not read.
+void LintKeys(const std::string& section, const std::string& path, std::vector<Warning>& out) {
+  const std::string where = "[" + section + "]";
+  static const std::vector<std::string> keys = EntryKeys();
+  std::vector<std::string> seen;
+  for (const std::string& key : IniKeyNames(section, path)) {
+    const std::string lower = LowerCase(key);
+    if (std::find(seen.begin(), seen.end(), lower) != seen.end()) {
+      out.push_back({where + " " + key, "appears more than once: the first one is read",
+                     "remove the later " + key});
+      continue;
+    }
+    seen.push_back(lower);
+    const bool known = std::any_of(
+        keys.begin(), keys.end(), [&lower](const std::string& k) { return LowerCase(k) == lower; });
+    if (!known) {
+      out.push_back({where + " " + key, "is not a key velmoran reads",
+                     key + " -> " + ClosestName(key, keys)});
+    }
+  }
+}
+
+}  // namespace
+
+void LintEntry(const std::string& section, const std::string& path, const platform::LocalTime& now,
+               int next_count, const ini::ProfileIndex* raw, Report& report) {
+  EntryReport entry;
+  entry.section = section;
+  entry.fields = ReadEntry(section, path);
+  const std::string where = "[" + section + "]";
+  LintFields(section, path, entry.fields, report.warnings);
+  LintKeys(section, path, report.warnings);
+  CheckProgram(where, report.executable,
+               raw != nullptr ? RawValue(*raw, section, kEntryProgramKey) : "", entry,
+               report.warnings);
+  entry.next = NextStarts(entry.fields, now, next_count);
+  entry.notes = ClockChangeNotes(entry.fields, report.clock_changes);
+  // The starts already found answer whether there is one at all.
+  const bool never = (next_count > 0 ? entry.next : NextStarts(entry.fields, now, 1)).empty();
+  if (!TrimSpaces(entry.fields.program).empty() && never) {
+    report.warnings.push_back(
+        {where, "its fields accept no moment from now on: it never starts",
+         "see the warnings on its fields; all six must accept, Date and Day both"});
+  }
+  if (entry.file_state == kItself) entry.next.clear();
+  if (report.at) {
+    entry.refusal = FirstRefusal(entry.fields, *report.at);
+    // All six may accept, and still nothing starts without an existing file.
+    if (entry.refusal.empty() && entry.file_state != "exists") entry.refusal = kEntryProgramKey;
+  }
+  report.entries.push_back(entry);
+}

@@ -1,0 +1,63 @@
+#include "platform/refusal.h"
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+constexpr char kMakeItYours[] =
+    "make the file and its folder yours (or root's) and writable by you alone: chown, and "
+    "chmod go-w";
+constexpr char kMakeItReadable[] = "make it a settings file that velmoran can read";
+
+struct Row {
+  RefusalCode code;
+  const char* text;
+  const char* fix;
+  bool foreign;
+};
+
+// In the order the rule looks: the way to the file, the file, its folder.
+constexpr Row kRows[] = {
+    {RefusalCode::kUnreadable, "", kMakeItReadable, false},
+    {RefusalCode::kTooLarge, "", kMakeItReadable, false},
+    {RefusalCode::kFolder, "a folder", kMakeItReadable, false},
+    {RefusalCode::kNotRegular, "not a regular file", kMakeItReadable, false},
+    {RefusalCode::kForeignLink, "a link owned by another user",
+     "replace the link by one of your own, or name the file itself", true},
+    {RefusalCode::kForeignOwner, "owned by another user", kMakeItYours, true},
+    {RefusalCode::kAnyoneWrites, "anyone may write it", kMakeItYours, true},
+    {RefusalCode::kGroupWrites, "its group may write it", kMakeItYours, true},
+    {RefusalCode::kForeignFolder, "its folder is owned by another user", kMakeItYours, true},
+    {RefusalCode::kOthersWriteFolder, "others may write its folder", kMakeItYours, true},
+};
+
+const Row* RowOf(const Refusal& r) {
+  for (const Row& row : kRows) {
+    if (row.code == r.code) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string RefusalText(const Refusal& r) {
+  if (r.code == RefusalCode::kUnreadable) return std::strerror(r.error);
+  if (r.code == RefusalCode::kTooLarge) {
+    return "larger than " + std::to_string(kLargestSettingsFile >> 20) + " MiB";
+  }
+  const Row* row = RowOf(r);
+  return row != nullptr ? row->text : "";
+}
+
+std::string RefusalFix(const Refusal& r) {
+  const Row* row = RowOf(r);
+  return row != nullptr ? row->fix : "";
+}
+
+bool RefusalIsForeign(const Refusal& r) {
+  const Row* row = RowOf(r);
+  return row != nullptr && row->foreign;
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// Why velmoran will not use a settings file, as one code with one table of
+// words: the Refused line in the log and velmoran-check's advice both read
+// the table, on every system.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// A settings file is text that people edit by hand. The longest section
+// list the program can use ends near 6,700 entries, which with every key and
+// a comment each is about 1 MB; 16 MiB leaves room for any real file while
+// keeping a stray multi-gigabyte file from eating memory. A larger file
+// counts as unreadable: reads give their defaults and writes leave it alone.
+constexpr std::size_t kLargestSettingsFile = 16u << 20;
+
+enum class RefusalCode : unsigned char {
+  kNone,
+  kUnreadable,    // the system's error (errno) says why
+  kTooLarge,
+  kFolder,
+  kNotRegular,
+  kForeignLink,   // a link on the way belongs to another account
+  kForeignOwner,
+  kAnyoneWrites,
+  kGroupWrites,
+  kForeignFolder,
+  kOthersWriteFolder,
+};
+
+struct Refusal {
+  RefusalCode code = RefusalCode::kNone;
+  int error = 0;  // with kUnreadable
+
+  explicit operator bool() const { return code != RefusalCode::kNone; }
+  bool operator==(const Refusal& other) const {
+    return code == other.code && error == other.error;
+  }
+  bool operator!=(const Refusal& other) const { return !(*this == other); }
+};
+
+// The few words of the log's Refused line: "anyone may write it".
+std::string RefusalText(const Refusal& refusal);
+
+// What the user can do about it.
+std::string RefusalFix(const Refusal& refusal);
+
+// Whether the refusal says someone else could have written the file, as
+// opposed to a file velmoran cannot read.
+bool RefusalIsForeign(const Refusal& refusal);
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// A clock of the test's choosing: a true time that stands still until it is
+// moved, and a zone given as its offsets, installed as one seam unit so the
+// present moment and LocalAt() always agree, as the system's do.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/seams.h"
+
+// A time zone as a list of its offsets from UTC, each in force from a true
+// time on (seconds since 1970 UTC), oldest first.
+struct FakeZone {
+  struct Change {
+    std::int64_t from_utc;
+    std::int64_t offset;  // seconds east of UTC
+  };
+  std::vector<Change> changes;
+};
+
+// The fake clock's pair of members, for platform::seams.Clock.
+extern const platform::ClockFunctions kFakeClock;
+
+// The true time now, and the zone (null: UTC) that gives the local time.
+void SetFakeTrueTime(std::int64_t utc);
+void SetFakeZone(const FakeZone* zone);
