@@ -14,4 +14,9 @@ void Timer1_Timer() {
   if (ClaimSettingsInEffect()) CheckEntries();
 }
 
-void Form_QueryUnload() { LogLine("ShutDown " + IniReadPath(OwnSectionName(), kOwnProgramKey)); }
+// The Program value as the file holds it now; when it cannot be read (a
+// refused file), the path start-up meant to write there.
+void Form_QueryUnload() {
+  const std::string recorded = IniReadPath(OwnSectionName(), kOwnProgramKey);
+  LogLine("ShutDown " + (recorded.empty() ? ProgramPath() : recorded));
+}

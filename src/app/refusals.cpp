@@ -5,8 +5,6 @@
 #include "log/log.h"
 #include "platform/paths.h"
 #include "settings/ini.h"
-#include "settings/schema.h"
-#include "text/strings.h"
 
 namespace {
 
@@ -15,20 +13,13 @@ std::string said;
 }  // namespace
 
 void ReportRefusals() {
-  const std::string exe = platform::ExecutablePath();
-  const std::string standard = DefaultSettingsPathOf(exe);
-  const RefusedFile refused = RefusedSettingsOf(exe);
-  std::string log = DefaultLogPathOf(exe);
-  if (refused.path != standard) {
-    const std::string own = OwnSectionName();
-    if (IniKeyExists(own, kLogFileKey, standard)) {
-      log = TrimSpaces(IniReadPath(own, kLogFileKey, standard));
-    }
-  }
+  const RefusedFile refused = RefusedSettingsOf(platform::ExecutablePath());
   const std::string line =
       refused.why ? "Refused " + refused.path + " (" + platform::RefusalText(refused.why) + ")"
                   : "";
-  if (line != said && !line.empty()) LogLineTo(log, line);
+  // A refused file is read as empty, so LogLine takes the log from the
+  // trusted default file, or else the one beside the executable.
+  if (line != said && !line.empty()) LogLine(line);
   said = line;
 }
 

@@ -2,25 +2,43 @@
 
 #include <string>
 
-#include "settings/check_period.h"
 #include "app/refusals.h"
 #include "log/log.h"
 #include "platform/message_loop.h"
+#include "settings/check_period.h"
 #include "settings/ini.h"
 #include "settings/schema.h"
+
+namespace {
+
+// Settles CheckPeriod in the file and gives the period it settled on. Each
+// step goes on from the value the step before meant to leave, not from a
+// re-read: after a write that failed (a full disk), the file still holds the
+// old value, and correcting that would save a value start-up never meant.
+std::string SettleCheckPeriod(const std::string& own) {
+  std::string period = IniRead(own, kCheckPeriodKey);
+  if (period.empty()) {
+    period = std::to_string(kCheckPeriodDefault);
+    IniWrite(own, kCheckPeriodKey, period);
+  }
+  const double seconds = ValueNumber(period);
+  if (seconds > kCheckPeriodHighest) {
+    period = std::to_string(kCheckPeriodHighest);
+    IniWrite(own, kCheckPeriodKey, period);
+  } else if (seconds < kCheckPeriodLowest) {
+    period = std::to_string(kCheckPeriodLowest);
+    IniWrite(own, kCheckPeriodKey, period);
+  }
+  return period;
+}
+
+}  // namespace
 
 void Main() {
   InitSettings();
   const std::string own = OwnSectionName();
-  IniWriteIfEmpty(own, kCheckPeriodKey, std::to_string(kCheckPeriodDefault));
-  // Each step reads the file again, so what it corrected is what it uses.
-  if (ValueNumber(IniRead(own, kCheckPeriodKey)) > kCheckPeriodHighest) {
-    IniWrite(own, kCheckPeriodKey, std::to_string(kCheckPeriodHighest));
-  }
-  if (ValueNumber(IniRead(own, kCheckPeriodKey)) < kCheckPeriodLowest) {
-    IniWrite(own, kCheckPeriodKey, std::to_string(kCheckPeriodLowest));
-  }
-  platform::SetTimer1Interval(TimerInterval(CheckPeriodSeconds(IniRead(own, kCheckPeriodKey))));
-  LogLine("Started " + IniReadPath(own, kOwnProgramKey));
+  platform::SetTimer1Interval(TimerInterval(CheckPeriodSeconds(SettleCheckPeriod(own))));
+  // The path start-up wrote as Program, whether or not the write held.
+  LogLine("Started " + ProgramPath());
   ReportRefusals();
 }

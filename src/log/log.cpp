@@ -2,14 +2,30 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
 #include "settings/ini.h"
 #include "settings/schema.h"
 #include "text/strings.h"
 
+std::string LogPath() {
+  const platform::ProfileOperation operation;
+  const std::string own = OwnSectionName();
+  const std::string exe = platform::ExecutablePath();
+  // The file in effect names the log. When it cannot be used (refused, or
+  // unreadable), the default file's LogFile still can; when neither has
+  // one, start-up could not write it (a full disk), and the log is the one
+  // it meant to write.
+  for (const std::string& file : {IniPath(), DefaultSettingsPathOf(exe)}) {
+    if (IniKeyExists(own, kLogFileKey, file)) return TrimSpaces(IniReadPath(own, kLogFileKey, file));
+  }
+  return DefaultLogPathOf(exe);
+}
+
 void LogLine(const std::string& message) {
   // Read afresh for every line, so the log can be moved or turned off while
   // the program runs.
-  LogLineTo(TrimSpaces(IniReadPath(OwnSectionName(), kLogFileKey)), message);
+  LogLineTo(LogPath(), message);
 }
 
 void LogLineTo(const std::string& path, const std::string& message) {

@@ -4,6 +4,11 @@
 
 #include <string>
 
+// The log in effect: the LogFile of the settings file in effect, else of
+// the default settings file, else the log beside the executable that
+// start-up writes as LogFile. "" when LogFile is blank.
+std::string LogPath();
+
 void LogLine(const std::string& message);
 
 // The same line into the log at path, whatever the settings say; "" for

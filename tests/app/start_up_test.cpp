@@ -26,7 +26,7 @@ TEST_P(CheckPeriod, IsCorrectedInTheFile) {
   if (c.before != nullptr) IniWrite("velmoran", "CheckPeriod", c.before);
   Main();
   EXPECT_EQ(IniRead("velmoran", "CheckPeriod"), c.after);
-  EXPECT_EQ(TimerInterval(ValueNumber(IniRead("velmoran", "CheckPeriod"))), c.interval_ms);
+  EXPECT_EQ(platform::Timer1Interval(), c.interval_ms);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,5 +86,45 @@ TEST_F(Start, AnUnwritableEmptyPeriodIsTheDefault) {
   EXPECT_EQ(IniRead("velmoran", "CheckPeriod"), "");
   EXPECT_EQ(platform::Timer1Interval(), 35000u);
 }
+
+// One write of start-up fails (a disk full just then) and the next would
+// succeed: nothing start-up did not mean is saved, and it goes on with what
+// it meant to write.
+struct FailedWriteCase {
+  const char* name;
+  const char* settings;  // the file before the start
+  const char* failing_key;
+  const char* check_period;  // in the file after the start
+  std::uint32_t interval_ms;
+};
+
+class FailedWrite : public Sandbox, public ::testing::WithParamInterface<FailedWriteCase> {};
+
+TEST_P(FailedWrite, StartUpGoesOnWithWhatItMeantToWrite) {
+  const FailedWriteCase& c = GetParam();
+  Write("velmoran.ini", c.settings);
+  FailNextWritesOf(c.failing_key, 1);
+  Main();
+  EXPECT_EQ(IniRead("velmoran", "CheckPeriod"), c.check_period);
+  EXPECT_EQ(platform::Timer1Interval(), c.interval_ms);
+  // The log is the one start-up meant to name, and the start line names
+  // the program's own path, whatever the file kept.
+  ASSERT_TRUE(Exists("velmoran.log"));
+  EXPECT_EQ(Read("velmoran.log"), platform::FormatDateTime(platform::Now()) + " Started " +
+                                      ProgramPath() + platform::kLineEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailedWrite,
+    ::testing::Values(
+        FailedWriteCase{"an empty CheckPeriod stays empty, not 1", "[velmoran]\nCheckPeriod=\n",
+                        "CheckPeriod", "", 35000},
+        FailedWriteCase{"a missing CheckPeriod stays missing", "", "CheckPeriod", "", 35000},
+        FailedWriteCase{"a period too long keeps its bound", "[velmoran]\nCheckPeriod=300\n",
+                        "CheckPeriod", "300", 59000},
+        FailedWriteCase{"no LogFile: the log beside the executable", "", "LogFile", "35", 35000},
+        FailedWriteCase{"an old Program: the start line names this one",
+                        "[velmoran]\nProgram=/old/velmoran\n", "Program", "35", 35000}),
+    [](const ::testing::TestParamInfo<FailedWriteCase>& info) { return CaseName(info.param.name); });
 
 }  // namespace

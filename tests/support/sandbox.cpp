@@ -26,6 +26,18 @@ platform::LaunchResult launch_result{true, ""};
 std::string FakeExecutablePath() { return executable_path; }
 bool FailingWrite(const char*, const char*, const char*, const char*) { return false; }
 
+std::string failing_key;
+int failing_writes = 0;
+
+bool SometimesFailingWrite(const char* section, const char* key, const char* value,
+                           const char* file) {
+  if (key != nullptr && failing_key == key && failing_writes > 0) {
+    --failing_writes;
+    return false;
+  }
+  return platform::SystemProfile.WritePrivateProfileStringA(section, key, value, file);
+}
+
 // What the platform gives for a file it cannot open: the default, and no
 // names at all.
 std::uint32_t FailingRead(const char*, const char* key, const char* default_value, char* buffer,
@@ -127,6 +139,13 @@ void Sandbox::SetZone(const FakeZone* fake) { SetFakeZone(fake); }
 void Sandbox::FailWrites(bool fail) {
   platform::seams.Profile = platform::SystemProfile;
   if (fail) platform::seams.Profile.WritePrivateProfileStringA = FailingWrite;
+}
+
+void Sandbox::FailNextWritesOf(const std::string& key, int count) {
+  failing_key = key;
+  failing_writes = count;
+  platform::seams.Profile = platform::SystemProfile;
+  platform::seams.Profile.WritePrivateProfileStringA = SometimesFailingWrite;
 }
 
 void Sandbox::FailReads(bool fail) {

@@ -49,6 +49,9 @@ class Sandbox : public ::testing::Test {
   static void SetZone(const FakeZone* zone);
   // Settings writes fail; reads see the file as it is.
   static void FailWrites(bool fail);
+  // The next count writes of the key fail (a disk full just then); the
+  // rest, and the reads, go to the file.
+  static void FailNextWritesOf(const std::string& key, int count);
   // The settings file is unreadable to every profile function alike: reads
   // get their defaults, no section or key is listed, and writes fail.
   static void FailReads(bool fail);

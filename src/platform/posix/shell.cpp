@@ -26,11 +26,8 @@ namespace {
 
 const char kShell[] = "/bin/sh";
 
-#ifdef __APPLE__
-const char kOpener[] = "open";
-#else
+// The freedesktop opener: a document opens with the user's program for it.
 const char kOpener[] = "xdg-open";
-#endif
 
 bool IsExecutableFile(const std::string& path) {
   struct stat st {};

@@ -60,7 +60,7 @@ void CreateHiddenWindow() {
   wc.lpszClassName = kClassName;
   RegisterClassA(&wc);
   window =
-      CreateWindowExA(0, kClassName, "Form1", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+      CreateWindowExA(0, kClassName, "Form1",  // VB's caption: see app/frm_velmoran.h WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                       CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, wc.hInstance, nullptr);
 }
 
