@@ -59,8 +59,9 @@ void CreateHiddenWindow() {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = kClassName;
   RegisterClassA(&wc);
+  // "Form1" is the caption Visual Basic gave the form (see app/frm_velmoran.h).
   window =
-      CreateWindowExA(0, kClassName, "Form1",  // VB's caption: see app/frm_velmoran.h WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+      CreateWindowExA(0, kClassName, "Form1", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                       CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, wc.hInstance, nullptr);
 }
 
