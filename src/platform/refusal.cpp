@@ -26,6 +26,8 @@ constexpr Row kRows[] = {
     {RefusalCode::kForeignLink, "a link owned by another user",
      "replace the link by one of your own, or name the file itself", true},
     {RefusalCode::kForeignOwner, "owned by another user", kMakeItYours, true},
+    {RefusalCode::kManyLinks, "it has more than one name (a hard link)",
+     "keep one name: remove the other hard links, or replace them by copies", true},
     {RefusalCode::kAnyoneWrites, "anyone may write it", kMakeItYours, true},
     {RefusalCode::kGroupWrites, "its group may write it", kMakeItYours, true},
     {RefusalCode::kForeignFolder, "its folder is owned by another user", kMakeItYours, true},

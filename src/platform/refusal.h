@@ -23,6 +23,7 @@ enum class RefusalCode : unsigned char {
   kNotRegular,
   kForeignLink,   // a link on the way belongs to another account
   kForeignOwner,
+  kManyLinks,     // another name (a hard link) reaches the same file
   kAnyoneWrites,
   kGroupWrites,
   kForeignFolder,

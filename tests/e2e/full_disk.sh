@@ -10,8 +10,7 @@ wine="${2:-}"
 small="$dir/small"
 mkdir "$small"
 if ! mount -t tmpfs -o size=64k tmpfs "$small" 2>/dev/null; then
-  echo "full disk: skipped (no tmpfs can be mounted here)"
-  exit 0
+  skip "no tmpfs can be mounted here"
 fi
 trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; umount "$small" 2>/dev/null; rm -rf "$dir"' EXIT
 name=velmoran

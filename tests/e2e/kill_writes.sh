@@ -49,6 +49,36 @@ while :; do
   left=$(stray_files)
 done
 
+# The same kills on a settings file with a second name (a hard link). The
+# native velmoran refuses such a file and leaves it as it was; Windows's
+# writer replaces it whole like any other. Neither ever tears it.
+linked_runs=0 linked_torn=0
+while (( linked_runs < ${VELMORAN_KILL_LINKED_RUNS:-40} )); do
+  cp "$pristine" "$dir/velmoran.ini"
+  rm -f "$dir/other-name.ini"
+  ln "$dir/velmoran.ini" "$dir/other-name.ini"
+  if [[ -n $wine ]]; then "$wine" "$dir/$name" </dev/null >/dev/null 2>&1 &
+  else "$dir/$name" </dev/null >/dev/null 2>&1 & fi
+  pid=$!
+  if [[ -n $wine ]]; then sleep "0.$(( RANDOM % 900 + 100 ))"; else sleep "0.0$(( RANDOM % 80 + 10 ))"; fi
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
+  linked_runs=$((linked_runs + 1))
+  if [[ -n $wine ]]; then
+    whole=0
+    cmp -s -n "$size" "$pristine" "$dir/velmoran.ini" &&
+      [[ $(tail -c 1 "$dir/velmoran.ini" | od -An -c | tr -d ' ') == '\n' ]] && whole=1
+  else
+    whole=0
+    cmp -s "$pristine" "$dir/velmoran.ini" && cmp -s "$pristine" "$dir/other-name.ini" && whole=1
+  fi
+  (( whole )) || { linked_torn=$((linked_torn + 1)); cp "$dir/velmoran.ini" "$dir/linked-torn-$linked_runs.ini"; }
+done
+rm -f "$dir/other-name.ini"
+echo "$linked_runs kills on a hard-linked file: $linked_torn torn or changed"
+(( linked_torn == 0 )) || fail "a hard-linked settings file was torn or changed"
+
 # What the kills left is stale after a few seconds, and a start removes it.
 sleep 6
 rm -f "$dir/velmoran.log"  # the last killed one may have written its line

@@ -11,6 +11,13 @@ fail() {
   exit 1
 }
 
+# skip WHY: the test cannot run here. CTest counts exit status 77 as a skip
+# (SKIP_RETURN_CODE), never as a pass.
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+
 # wait_for SECONDS COMMAND...: polls until the command succeeds.
 wait_for() {
   local limit=$(( $1 * 10 ))

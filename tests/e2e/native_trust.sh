@@ -6,8 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 if [[ $(id -u) -ne 0 ]]; then
-  echo "SKIP: making throwaway accounts needs root"
-  exit 0
+  skip "making throwaway accounts needs root"
 fi
 command -v useradd >/dev/null && command -v setpriv >/dev/null ||
   fail "useradd and setpriv are needed (Debian packages passwd, util-linux)"

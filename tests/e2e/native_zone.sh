@@ -7,8 +7,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 if ! unshare -m true 2>/dev/null; then
-  echo "native zone: skipped (no mount namespaces here)"
-  exit 0
+  skip "no mount namespaces here"
 fi
 utc=/usr/share/zoneinfo/Etc/UTC
 india=/usr/share/zoneinfo/Asia/Kolkata

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/posix/internal.h"
 #include "platform/posix/profile_cache.h"
 #include "platform/posix/trust.h"
 
@@ -71,19 +72,9 @@ int OpenLog(const std::string& path) {
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = OpenReadOnly(path);
   if (fd < 0) return false;
-  char chunk[65536];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || bytes.size() + static_cast<std::size_t>(n) > limit) {
-      ok = n == 0;
-      break;
-    }
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
+  const bool ok = ReadAll(fd, limit, bytes);
   close(fd);
   return ok;
 }

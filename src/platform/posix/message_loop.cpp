@@ -5,6 +5,7 @@
 #include "platform/message_loop.h"
 
 #include "platform/posix/children.h"
+#include "platform/posix/internal.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,11 +33,7 @@ sigset_t CloseSignals() {
   return set;
 }
 
-std::int64_t MonotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
+std::int64_t MonotonicMs() { return MonotonicNs() / 1'000'000; }
 
 void OnSignal(int signo) {
   const int saved = errno;

@@ -10,16 +10,14 @@
 #include <ctime>
 #include <string>
 
+#include "platform/posix/internal.h"
 #include "platform/posix/profile_cache.h"
 #include "platform/posix/replace_file.h"
 
 namespace platform {
 namespace {
 
-// A file saved a moment ago may be in the middle of an editor's save, so
-// velmoran waits until it has been still for a while before it changes it,
-// however long that takes (up to this long). Its own writes do not count.
-constexpr std::int64_t kLongestWaitNs = 30'000'000'000;
+constexpr std::int64_t kLongestWaitNs = kLongestWaitMs * 1'000'000;
 
 struct stat our_last_write {};
 
@@ -76,7 +74,7 @@ bool SystemWritePrivateProfileStringA(const char* section, const char* key, cons
   // actually read, so a save that begins between a look and the read is
   // seen too.
   const std::int64_t give_up = NowNs() + kLongestWaitNs;
-  for (int attempt = 0; attempt < 8;) {
+  for (int attempt = 0; attempt < kWriteTries;) {
     ForgetLook(target);
     const CachedFile& now = Load(target);
     if (now.state == FileState::kRead && !AtRest(now.st)) {

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/paths.h"
+#include "platform/posix/internal.h"
 #include "platform/posix/replace_file.h"
 #include "platform/posix/trust.h"
 
@@ -30,7 +31,7 @@ std::int64_t RacyFineNs() {
 #ifdef CLOCK_REALTIME_COARSE
     timespec res{};
     if (clock_getres(CLOCK_REALTIME_COARSE, &res) == 0) {
-      tick = static_cast<std::int64_t>(res.tv_sec) * 1'000'000'000 + res.tv_nsec;
+      tick = Nanoseconds(res);
     }
 #endif
     return std::max<std::int64_t>(2 * tick, 1'000'000);
@@ -46,17 +47,8 @@ int open_operations = 0;
 std::uint64_t operation = 0;
 std::uint64_t uses = 0;
 
-std::string FolderOrDot(const std::string& path) {
-  const std::string folder = FolderOf(path);
-  return folder.empty() ? "." : folder;
-}
-
 std::uint64_t CurrentOperation() { return open_operations > 0 ? operation : 0; }
 
-
-std::int64_t Nanoseconds(const timespec& t) {
-  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
 
 bool IsRacy(const struct stat& st) {
   const std::int64_t changed = std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim));
@@ -89,7 +81,7 @@ bool OnNetwork(const std::string& path) {
 // The look itself: stat(), or on a network file system open and fstat().
 int Look(const std::string& path, bool network, struct stat* st) {
   if (!network) return stat(path.c_str(), st) == 0 ? 0 : errno;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = OpenReadOnly(path);
   if (fd < 0) return errno;
   const int error = fstat(fd, st) == 0 ? 0 : errno;
   close(fd);
@@ -117,23 +109,6 @@ CachedFile& Slot(const std::string& path) {
   return *victim;
 }
 
-// Reads at most the bound; nothing is reserved from a size the file may not
-// deliver.
-bool ReadBounded(int fd, std::string& bytes) {
-  char chunk[65536];
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (bytes.size() + static_cast<std::size_t>(n) > kLargestSettingsFile) {
-      errno = EFBIG;
-      return false;
-    }
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-}
-
 // Why the open file cannot be used, or "" when it can; its stamp goes into
 // st, the stamp of the file actually read, even if its name has gone to
 // another file since the look.
@@ -157,7 +132,7 @@ void ReadInto(CachedFile& file) {
   file.refusal = {};
   file.index.reset();
   file.racy = true;
-  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = OpenReadOnly(file.path);
   if (fd < 0) {
     if (errno == ENOENT) file.state = FileState::kMissing;
     if (errno != ENOENT) file.refusal = {RefusalCode::kUnreadable, errno};
@@ -166,7 +141,9 @@ void ReadInto(CachedFile& file) {
   std::string bytes;
   file.refusal = Unusable(fd, file.path, file.st, file.state);
   bool ok = !file.refusal;
-  if (ok && !ReadBounded(fd, bytes)) {
+  // Read up to the bound; nothing is reserved from a size the file may not
+  // deliver.
+  if (ok && !ReadAll(fd, kLargestSettingsFile, bytes)) {
     ok = false;
     file.refusal = errno == EFBIG ? Refusal{RefusalCode::kTooLarge}
                                   : Refusal{RefusalCode::kUnreadable, errno};

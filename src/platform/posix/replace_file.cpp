@@ -10,25 +10,16 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/posix/internal.h"
 #include "platform/profile.h"
+#include "platform/refusal.h"
 
 namespace platform {
-
-std::int64_t NowNs() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 namespace {
 
 bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-std::string FolderForFiles(const std::string& path) {
-  const std::string folder = FolderOf(path);
-  return folder.empty() ? "." : folder;
 }
 
 // A writer's temporary file for a target is ".NAME.XXXXXX" beside it: a name
@@ -47,7 +38,7 @@ bool SameStamp(const struct stat& a, const struct stat& b) {
 // A live writer holds its name for moments only; one untouched for five
 // seconds is a killed writer's.
 void RemoveStaleTempFiles(const std::string& path) {
-  const std::string folder = FolderForFiles(path);
+  const std::string folder = FolderOrDot(path);
   const std::string prefix = TempPrefix(path);
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
@@ -75,12 +66,8 @@ std::string WriteTarget(const std::string& path) {
   char resolved[PATH_MAX];
   if (realpath(path.c_str(), resolved) != nullptr) return resolved;
   // A link to a file that does not exist yet: create the file it names.
-  char target[PATH_MAX];
-  const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
-  if (n <= 0) return path;
-  std::string t(target, static_cast<std::size_t>(n));
-  if (t.front() == '/') return t;
-  return JoinPath(FolderOf(path), t);
+  const std::string target = LinkTarget(path);
+  return target.empty() ? path : target;
 }
 
 namespace {
@@ -120,13 +107,13 @@ std::string TempName(const std::string& target) {
   for (std::size_t i = 0; i < kTempSuffixLength; ++i, seed = seed * 1103515245u + 12345u) {
     suffix += kLetters[(seed >> 16) % 36];
   }
-  return JoinPath(FolderForFiles(target), TempPrefix(target) + suffix);
+  return JoinPath(FolderOrDot(target), TempPrefix(target) + suffix);
 }
 
 NewFile OpenNewFile(const std::string& target) {
   NewFile file;
 #ifdef O_TMPFILE
-  file.fd = open(FolderForFiles(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  file.fd = open(FolderOrDot(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (file.fd >= 0) return file;
 #endif
   for (int attempt = 0; attempt < 16 && file.fd < 0; ++attempt) {
@@ -159,35 +146,11 @@ bool NameNewFile(NewFile& file, const std::string& target) {
 }
 
 void SyncFolder(const std::string& target) {
-  const int dir = open(FolderForFiles(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = open(FolderOrDot(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);
   }
-}
-
-// Rewrites the file where it is: for a file with other hard links, which a
-// rename would part from them, and for a writable file in a folder where no
-// new file can be made. Room for the new length is taken first, so a full
-// disk fails before any old byte is touched.
-Outcome WriteInPlace(const std::string& target, const std::string& bytes, const struct stat& old,
-                     struct stat* written) {
-  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return Outcome::kFailed;
-  struct stat now {};
-  Outcome outcome = Outcome::kFailed;
-  if (fstat(fd, &now) != 0) {
-    outcome = Outcome::kFailed;
-  } else if (!SameStamp(now, old)) {
-    outcome = Outcome::kChanged;
-  } else if (bytes.size() <= static_cast<std::size_t>(old.st_size) ||
-             posix_fallocate(fd, 0, static_cast<off_t>(bytes.size())) == 0) {
-    const bool ok = WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-                    fsync(fd) == 0 && fstat(fd, written) == 0;
-    outcome = ok ? Outcome::kDone : Outcome::kFailed;
-  }
-  close(fd);
-  return outcome;
 }
 
 // Puts the whole new file under the target's name, if the target is still
@@ -213,19 +176,6 @@ Outcome Install(NewFile& file, const std::string& target, const struct stat* old
   return Outcome::kDone;
 }
 
-// Reads the whole file open at fd.
-bool ReadAll(int fd, std::string& bytes) {
-  char chunk[65536];
-  for (off_t at = 0;;) {
-    const ssize_t n = pread(fd, chunk, sizeof chunk, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-    at += n;
-  }
-}
-
 // The old file changed just as the new one took its name: an editor that
 // opened it a moment before is saving into it, and its save would be lost
 // with it. Once it has come to rest, its content takes the name back, if
@@ -237,32 +187,19 @@ void Rescue(int old_fd, const std::string& target, const struct stat& ours) {
     RestUntil(ContentChangedNs(st) + kSaveSettleNs);
   } while (fstat(old_fd, &st) == 0 && NowNs() - ContentChangedNs(st) < kSaveSettleNs);
   std::string bytes;
-  if (!ReadAll(old_fd, bytes)) return;
+  if (lseek(old_fd, 0, SEEK_SET) != 0 || !ReadAll(old_fd, kLargestSettingsFile, bytes)) return;
   struct stat written {};
   ReplaceFile(target, bytes, &ours, &written);
 }
 
 }  // namespace
 
-std::int64_t ContentChangedNs(const struct stat& st) {
-  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-}
-
-void RestUntil(std::int64_t when) {
-  const std::int64_t wait = when - NowNs();
-  if (wait <= 0) return;
-  timespec pause{static_cast<std::time_t>(wait / 1'000'000'000),
-                 static_cast<long>(wait % 1'000'000'000)};
-  nanosleep(&pause, nullptr);
-}
-
 Outcome ReplaceFile(const std::string& target, const std::string& bytes, const struct stat* old,
                     struct stat* written) {
-  if (old != nullptr && old->st_nlink > 1) return WriteInPlace(target, bytes, *old, written);
+  // A folder where no new file can be made leaves the file as it is: a
+  // rewrite in place would be torn by a kill or a full disk.
   NewFile file = OpenNewFile(target);
-  if (file.fd < 0) {
-    return old != nullptr ? WriteInPlace(target, bytes, *old, written) : Outcome::kFailed;
-  }
+  if (file.fd < 0) return Outcome::kFailed;
   // Only root can give the file back to its owner; for anyone else this
   // fails harmlessly and the file becomes theirs, as any editor would leave it.
   if (old != nullptr && fchown(file.fd, old->st_uid, old->st_gid) != 0) {
@@ -273,7 +210,7 @@ Outcome ReplaceFile(const std::string& target, const std::string& bytes, const s
   // The old file, held open across the rename, to see whether someone wrote
   // into it just then.
   const int old_fd =
-      old != nullptr ? open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK) : -1;
+      old != nullptr ? OpenReadOnly(target) : -1;
   Outcome outcome = whole ? Install(file, target, old) : Outcome::kFailed;
   close(file.fd);
   if (!file.temp.empty()) unlink(file.temp.c_str());

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/write_timing.h"
+
 namespace platform {
 
 // Whether two stamps are of the same file with the same content: identity,
@@ -22,18 +24,9 @@ std::string WriteTarget(const std::string& path);
 
 enum class Outcome { kDone, kFailed, kChanged };
 
-// An editor may save a file in place: it cuts the file short, then writes
-// it in pieces. A file changed less than this ago may be in the middle of
-// such a save.
-constexpr std::int64_t kSaveSettleNs = 1'000'000'000;
-
-// The clock now, and when the file's content last changed, in nanoseconds
-// since 1970.
-std::int64_t NowNs();
-std::int64_t ContentChangedNs(const struct stat& st);
-
-// Waits until the clock reads at least settle past when.
-void RestUntil(std::int64_t when);
+// A file changed less than this ago may be in the middle of an editor's
+// save (write_timing.h).
+constexpr std::int64_t kSaveSettleNs = kSettleMs * 1'000'000;
 
 // Makes bytes the content of target, if target is still what it was when
 // read (old), or still absent (old null). kChanged: someone else changed it

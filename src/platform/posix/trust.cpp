@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/paths.h"
+#include "platform/posix/internal.h"
 
 namespace platform {
 namespace {
@@ -49,6 +50,10 @@ Refusal Distrust(const struct stat& file, const struct stat& folder, const struc
   if (S_ISDIR(file.st_mode)) return {RefusalCode::kFolder};
   if (!S_ISREG(file.st_mode)) return {RefusalCode::kNotRegular};
   if (!TrustedOwner(file.st_uid, asker)) return {RefusalCode::kForeignOwner};
+  // Another name may lie in a folder someone else controls, and a write
+  // could only keep both names by rewriting the file in place, which a
+  // kill tears. cron refuses such a file too.
+  if (file.st_nlink > 1) return {RefusalCode::kManyLinks};
   if (file.st_mode & S_IWOTH) return {RefusalCode::kAnyoneWrites};
   if (OthersMayWrite(file, asker)) return {RefusalCode::kGroupWrites};
   if (!TrustedOwner(folder.st_uid, asker)) return {RefusalCode::kForeignFolder};
@@ -72,11 +77,8 @@ Refusal DistrustOpened(int fd, const std::string& path) {
     if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
     if (!is_link || TrustedOwner(link_stat.st_uid, asker)) link_stat = st;
     is_link = true;
-    char target[PATH_MAX];
-    const ssize_t n = readlink(at.c_str(), target, sizeof target - 1);
-    if (n <= 0) break;
-    const std::string next(target, static_cast<std::size_t>(n));
-    at = next[0] == '/' ? next : JoinPath(FolderOf(at), next);
+    at = LinkTarget(at);
+    if (at.empty()) break;
   }
   // The folder that matters is the one that holds the file itself, where
   // whoever may write the folder may put another file in its place.
@@ -86,7 +88,7 @@ Refusal DistrustOpened(int fd, const std::string& path) {
     if (realpath(path.c_str(), resolved) == nullptr) return {RefusalCode::kUnreadable, errno};
     real = resolved;
   }
-  const std::string folder_name = FolderOf(real).empty() ? "." : FolderOf(real);
+  const std::string folder_name = FolderOrDot(real);
   struct stat folder {};
   if (stat(folder_name.c_str(), &folder) != 0) return {RefusalCode::kUnreadable, errno};
   return Distrust(file, folder, is_link ? &link_stat : nullptr, asker);

@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 
 #include "platform/paths.h"
+#include "platform/write_timing.h"
 
 #include <windows.h>
 
@@ -119,16 +120,18 @@ Stamp our_last_write;
 // editor's save; velmoran waits until it has been still that long (at most
 // half a minute) before it changes it. Its own writes do not count.
 Stamp StillStamp(const char* file) {
-  const ULONGLONG kSecond = 10000000ull;
+  constexpr ULONGLONG kSettleTicks = kSettleMs * 10000ull;  // FILETIME counts 100 ns
+  constexpr int kPauseMs = 100;
   for (int waited = 0;; ++waited) {
     const Stamp stamp = StampOf(file);
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
     if (!stamp.found || Same(stamp, our_last_write) ||
-        Ticks(now) >= Ticks(stamp.written) + kSecond || waited >= 300) {
+        Ticks(now) >= Ticks(stamp.written) + kSettleTicks ||
+        waited >= kLongestWaitMs / kPauseMs) {
       return stamp;
     }
-    Sleep(100);
+    Sleep(kPauseMs);
   }
 }
 
@@ -146,7 +149,7 @@ Stamp StillStamp(const char* file) {
 bool SystemWritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                       const char* file) {
   if (section == nullptr || key == nullptr || value == nullptr || file == nullptr) return false;
-  for (int attempt = 0; attempt < 8; ++attempt) {
+  for (int attempt = 0; attempt < kWriteTries; ++attempt) {
     const Stamp before = StillStamp(file);
     const DWORD attributes = GetFileAttributesA(file);
     // A first write has nothing to lose.

@@ -115,13 +115,27 @@ TEST_F(ProfileFile, AnOldFileReplacedByAnotherIsSeen) {
   EXPECT_EQ(Value(Path("p.ini")), "2");
 }
 
-TEST_F(ProfileFile, AFileWithOtherHardLinksIsWrittenInPlace) {
+// Only a rewrite in place could keep both names, and a kill tears that:
+// the file is refused and left as it is.
+TEST_F(ProfileFile, AFileWithOtherHardLinksIsRefusedAndLeftAlone) {
   Write("p.ini", "[s]\nk=1\n");
   ASSERT_EQ(link(Path("p.ini").c_str(), Path("other-name.ini").c_str()), 0);
-  const ino_t before = Inode(Path("p.ini"));
-  ASSERT_TRUE(Set(Path("p.ini"), "2"));
-  EXPECT_EQ(Inode(Path("p.ini")), before);
-  EXPECT_EQ(Read("other-name.ini"), "[s]\nk=2\n");
+  EXPECT_EQ(platform::ProfileFileRefusal(Path("p.ini")).code, platform::RefusalCode::kManyLinks);
+  EXPECT_EQ(Value(Path("p.ini")), "");
+  EXPECT_FALSE(Set(Path("p.ini"), "2"));
+  EXPECT_EQ(Read("p.ini"), "[s]\nk=1\n");
+}
+
+// A folder where no new file can be made: the file is left as it is, not
+// rewritten in place.
+TEST_F(ProfileFile, AClosedFolderLeavesTheFileAlone) {
+  if (geteuid() == 0) GTEST_SKIP() << "root makes files in any folder";
+  std::filesystem::create_directory(Path("closed"));
+  Write("closed/p.ini", "[s]\nk=1\n");
+  ASSERT_EQ(chmod(Path("closed").c_str(), 0555), 0);
+  EXPECT_FALSE(Set(Path("closed/p.ini"), "2"));
+  EXPECT_EQ(Read("closed/p.ini"), "[s]\nk=1\n");
+  chmod(Path("closed").c_str(), 0755);
 }
 
 TEST_F(ProfileFile, AHugeFileIsUnreadableAndLeftAlone) {
@@ -151,25 +165,18 @@ TEST_F(ProfileFile, StaleTemporaryFilesOfAKilledWriterAreRemoved) {
   EXPECT_TRUE(Exists(".other.ini.abc123"));
 }
 
-// A file size limit fails writes as a full disk does, whichever way the
-// file is written: through a new file, or in place beside a hard link.
+// A file size limit fails writes as a full disk does.
 TEST_F(ProfileFile, AFullDiskLeavesTheOldFileByteForByte) {
   std::string text = "[s]\nk=1\n";
   for (int i = 0; i < 100; ++i) text += "key" + std::to_string(i) + "=some value\n";
-  for (const bool linked : {false, true}) {
-    Write("p.ini", text);
-    if (linked) {
-      ASSERT_EQ(link(Path("p.ini").c_str(), Path("other-name.ini").c_str()), 0);
-    }
-    bool written = true;
-    {
-      const FileSizeLimit full_disk(text.size() + 8);
-      written = Set(Path("p.ini"), std::string(64, 'x').c_str());
-    }
-    EXPECT_FALSE(written) << (linked ? "in place" : "by rename");
-    EXPECT_EQ(Read("p.ini"), text) << (linked ? "in place" : "by rename");
-    std::filesystem::remove(Path("other-name.ini"));
+  Write("p.ini", text);
+  bool written = true;
+  {
+    const FileSizeLimit full_disk(text.size() + 8);
+    written = Set(Path("p.ini"), std::string(64, 'x').c_str());
   }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(Read("p.ini"), text);
 }
 
 TEST_F(ProfileFile, CrOnlyAndMixedLineEndsAreRead) {

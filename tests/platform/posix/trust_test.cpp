@@ -32,15 +32,27 @@ const Node kHome = {S_IFDIR | 0755, kUser, kPrivate};
 const TrustCase kCases[] = {
     {"own 600", {S_IFREG | 0600, kUser, kPrivate}, kHome, -1, platform::RefusalCode::kNone},
     {"own 644", {S_IFREG | 0644, kUser, kPrivate}, kHome, -1, platform::RefusalCode::kNone},
-    {"own 664 in the private group", {S_IFREG | 0664, kUser, kPrivate}, kHome, -1, platform::RefusalCode::kNone},
+    {"own 664 in the private group",
+     {S_IFREG | 0664, kUser, kPrivate},
+     kHome,
+     -1,
+     platform::RefusalCode::kNone},
     {"own 664 in a shared group",
      {S_IFREG | 0664, kUser, kShared},
      kHome,
      -1,
      platform::RefusalCode::kGroupWrites},
     {"own 666", {S_IFREG | 0666, kUser, kPrivate}, kHome, -1, platform::RefusalCode::kAnyoneWrites},
-    {"root's 644", {S_IFREG | 0644, 0, 0}, {S_IFDIR | 0755, 0, 0}, -1, platform::RefusalCode::kNone},
-    {"another user's 644", {S_IFREG | 0644, kOther, kShared}, kHome, -1, platform::RefusalCode::kForeignOwner},
+    {"root's 644",
+     {S_IFREG | 0644, 0, 0},
+     {S_IFDIR | 0755, 0, 0},
+     -1,
+     platform::RefusalCode::kNone},
+    {"another user's 644",
+     {S_IFREG | 0644, kOther, kShared},
+     kHome,
+     -1,
+     platform::RefusalCode::kForeignOwner},
     {"a folder anyone may write",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 0777, 0, 0},
@@ -49,11 +61,13 @@ const TrustCase kCases[] = {
     {"a sticky folder anyone may write",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 01777, 0, 0},
-     -1, platform::RefusalCode::kNone},
+     -1,
+     platform::RefusalCode::kNone},
     {"a folder its private group may write",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 0775, kUser, kPrivate},
-     -1, platform::RefusalCode::kNone},
+     -1,
+     platform::RefusalCode::kNone},
     {"a folder a shared group may write",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 0775, kUser, kShared},
@@ -64,8 +78,16 @@ const TrustCase kCases[] = {
      {S_IFDIR | 0755, kOther, kShared},
      -1,
      platform::RefusalCode::kForeignFolder},
-    {"through the user's own link", {S_IFREG | 0644, kUser, kPrivate}, kHome, kUser, platform::RefusalCode::kNone},
-    {"through root's link", {S_IFREG | 0644, kUser, kPrivate}, kHome, 0, platform::RefusalCode::kNone},
+    {"through the user's own link",
+     {S_IFREG | 0644, kUser, kPrivate},
+     kHome,
+     kUser,
+     platform::RefusalCode::kNone},
+    {"through root's link",
+     {S_IFREG | 0644, kUser, kPrivate},
+     kHome,
+     0,
+     platform::RefusalCode::kNone},
     {"through another user's link",
      {S_IFREG | 0644, kUser, kPrivate},
      kHome,
@@ -76,8 +98,16 @@ const TrustCase kCases[] = {
      {S_IFDIR | 01777, 0, 0},
      kOther,
      platform::RefusalCode::kForeignLink},
-    {"a folder in its place", {S_IFDIR | 0755, kUser, kPrivate}, kHome, -1, platform::RefusalCode::kFolder},
-    {"a pipe in its place", {S_IFIFO | 0600, kUser, kPrivate}, kHome, -1, platform::RefusalCode::kNotRegular},
+    {"a folder in its place",
+     {S_IFDIR | 0755, kUser, kPrivate},
+     kHome,
+     -1,
+     platform::RefusalCode::kFolder},
+    {"a pipe in its place",
+     {S_IFIFO | 0600, kUser, kPrivate},
+     kHome,
+     -1,
+     platform::RefusalCode::kNotRegular},
 };
 
 void PrintTo(const TrustCase& c, std::ostream* os) { *os << c.name; }
@@ -98,7 +128,8 @@ TEST_P(Trust, RefusesWhatAnotherAccountCouldHaveWritten) {
   const struct stat folder = StatOf(c.folder);
   struct stat link = StatOf({S_IFLNK | 0777, static_cast<uid_t>(c.link_owner), kShared});
   const platform::Asker asker{kUser, kPrivate};
-  EXPECT_EQ(platform::Distrust(file, folder, c.link_owner < 0 ? nullptr : &link, asker).code, c.refusal);
+  EXPECT_EQ(platform::Distrust(file, folder, c.link_owner < 0 ? nullptr : &link, asker).code,
+            c.refusal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Trust, ::testing::ValuesIn(kCases),
@@ -111,6 +142,21 @@ TEST(Trust, AUserWithoutAPrivateGroupTrustsNoGroupWrite) {
   const platform::Asker asker{kUser, static_cast<gid_t>(-1)};
   EXPECT_EQ(platform::Distrust(file, StatOf(kHome), nullptr, asker).code,
             platform::RefusalCode::kGroupWrites);
+}
+
+}  // namespace
+
+namespace {
+
+// A second name for the file, as cron refuses it.
+TEST(Trust, AFileWithAnotherNameIsRefused) {
+  const platform::Asker asker{kUser, kPrivate};
+  struct stat file = StatOf({S_IFREG | 0644, kUser, kPrivate});
+  file.st_nlink = 1;
+  EXPECT_FALSE(platform::Distrust(file, StatOf(kHome), nullptr, asker));
+  file.st_nlink = 2;
+  EXPECT_EQ(platform::Distrust(file, StatOf(kHome), nullptr, asker).code,
+            platform::RefusalCode::kManyLinks);
 }
 
 }  // namespace

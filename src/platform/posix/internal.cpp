@@ -1,0 +1,71 @@
+#include "platform/posix/internal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/paths.h"
+
+namespace platform {
+
+std::int64_t Nanoseconds(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * kNsPerSecond + t.tv_nsec;
+}
+
+std::int64_t NowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return Nanoseconds(now);
+}
+
+std::int64_t MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return Nanoseconds(now);
+}
+
+std::int64_t ContentChangedNs(const struct stat& st) { return Nanoseconds(st.st_mtim); }
+
+void RestUntil(std::int64_t when) {
+  const std::int64_t wait = when - NowNs();
+  if (wait <= 0) return;
+  timespec pause{static_cast<std::time_t>(wait / kNsPerSecond),
+                 static_cast<long>(wait % kNsPerSecond)};
+  nanosleep(&pause, nullptr);
+}
+
+std::string FolderOrDot(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  return folder.empty() ? "." : folder;
+}
+
+std::string LinkTarget(const std::string& path) {
+  char target[PATH_MAX];
+  const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+  if (n <= 0) return "";
+  const std::string t(target, static_cast<std::size_t>(n));
+  return t.front() == '/' ? t : JoinPath(FolderOf(path), t);
+}
+
+int OpenReadOnly(const std::string& path) {
+  return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+}
+
+bool ReadAll(int fd, std::size_t limit, std::string& bytes) {
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+      errno = EFBIG;
+      return false;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace platform
