@@ -291,3 +291,23 @@ std::string ProfileTextSet(std::string_view text, std::string_view section, std:
 }
 
 }  // namespace ini
+
+namespace ini {
+
+bool SameProfileContent(const ProfileIndex& a, const ProfileIndex& b) {
+  if (a.sections.size() != b.sections.size()) return false;
+  for (std::size_t i = 0; i < a.sections.size(); ++i) {
+    const ProfileSection& x = a.sections[i];
+    const ProfileSection& y = b.sections[i];
+    if (x.name != y.name || x.keys.size() != y.keys.size()) return false;
+    for (std::size_t k = 0; k < x.keys.size(); ++k) {
+      if (x.keys[k].name != y.keys[k].name || x.keys[k].value != y.keys[k].value ||
+          x.keys[k].has_value != y.keys[k].has_value) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace ini

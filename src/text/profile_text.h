@@ -62,6 +62,10 @@ bool ProfileIndexListed(const ProfileIndex& index, const char* section, std::str
 std::uint32_t ProfileTextRead(std::string_view text, const char* section, const char* key,
                               const char* default_value, char* buffer, std::uint32_t room);
 
+// Whether two indexed texts hold the same sections with the same keys and
+// values, in the same order, whatever their line ends, blanks and comments.
+bool SameProfileContent(const ProfileIndex& a, const ProfileIndex& b);
+
 // The text after setting key in section to value. Every line but the one
 // replaced or added stays byte for byte.
 std::string ProfileTextSet(std::string_view text, std::string_view section, std::string_view key,

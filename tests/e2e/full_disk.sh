@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# A full disk during start-up's settings writes leaves the settings file byte
-# for byte as it was, and no temporary file beside it; the program still
-# runs. The folder is a small tmpfs that the settings file nearly fills.
+# A full disk during start-up's settings writes: whatever room is left, the
+# settings file is either as it was or whole with the writes made, no
+# temporary file is left beside it, CheckPeriod is never saved as 1, and the
+# start line goes to a log. The settings file lies in a small tmpfs; the
+# program, and its default log, outside it.
 #   full_disk.sh EXE [WINE]
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -9,49 +11,82 @@ exe="$1"
 wine="${2:-}"
 small="$dir/small"
 mkdir "$small"
-if ! mount -t tmpfs -o size=64k tmpfs "$small" 2>/dev/null; then
+if ! mount -t tmpfs -o size=256k tmpfs "$small" 2>/dev/null; then
   skip "no tmpfs can be mounted here"
 fi
 trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; umount "$small" 2>/dev/null; rm -rf "$dir"' EXIT
 name=velmoran
 [[ -n $wine ]] && name=velmoran.exe
 cp "$exe" "$dir/$name"
-# The program lives outside the small folder and keeps its settings in it.
 settings="$small/velmoran.ini"
-win_settings="Z:${settings//\//\\}"
 target="$settings"
-[[ -n $wine ]] && target="$win_settings"
-# The log lies outside: its start line says start-up's writes are over.
-log="$dir/velmoran.log"
-log_target="$log"
-[[ -n $wine ]] && log_target="Z:${log//\//\\}"
-{
-  printf '[velmoran]\r\nIniFile=%s\r\nLogFile=%s\r\n' "$target" "$log_target"
-  for (( n = 1; n <= 900; n++ )); do printf '[%d]\r\nHour=1\r\nProgram=none\r\n' "$n"; done
-} > "$dir/pristine.ini"
-cp "$dir/pristine.ini" "$settings"
-printf '[velmoran]\r\nIniFile=%s\r\n' "$target" > "$dir/velmoran.ini"
-# Fill what room is left, so that no second copy of the file fits.
-dd if=/dev/zero of="$small/filler" bs=1k count=64 2>/dev/null || true
+[[ -n $wine ]] && target="Z:${settings//\//\\}"
+log="$dir/velmoran.log"  # the default log, beside the program: LogFile is never written
+page=4096
 
-if [[ -n $wine ]]; then "$wine" "$dir/$name" </dev/null >/dev/null 2>&1 &
-else "$dir/$name" </dev/null >/dev/null 2>&1 & fi
-pid=$!
-wait_for 60 has_count "$log" "Started" 1 || fail "no start line on a full disk"
-kill -0 "$pid" 2>/dev/null || fail "the program ended on a full disk"
-if [[ -n $wine ]]; then "$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true; else kill -TERM "$pid"; fi
-wait "$pid" || true; pid=""
-cmp -s "$dir/pristine.ini" "$settings" || fail "the settings file changed on a full disk"
-leftovers=$(find "$small" -maxdepth 1 -name '*velmoran.ini.*' | wc -l)
-[[ $leftovers -eq 0 ]] || fail "$leftovers temporary files left on the full disk"
+# pristine OWN GAP: a settings file whose own section is OWN, with entries,
+# padded by a comment so that it ends GAP bytes before a page boundary.
+pristine() {
+  local body
+  body="$(printf '[velmoran]\r\n%s' "$1"
+          for (( n = 1; n <= 300; n++ )); do printf '[%d]\r\nHour=1\r\nProgram=C:\\Tools\\backup.exe --full --verify\r\n' "$n"; done)"
+  local size=$(( ${#body} + 3 ))  # "; " and the line end of the padding
+  local pad=$(( (page - (size + $2) % page) % page ))
+  printf '%s\r\n;%*s\r\n' "$body" "$pad" "" | head -c $(( ${#body} + 2 + 1 + pad + 2 ))
+}
 
-# With room again, the same start writes what it could not before.
-rm -f "$small/filler"
-if [[ -n $wine ]]; then "$wine" "$dir/$name" </dev/null >/dev/null 2>&1 &
-else "$dir/$name" </dev/null >/dev/null 2>&1 & fi
-pid=$!
-wait_for 60 has_count "$log" "Started" 2 || fail "no second start"
-grep -q "CheckPeriod=35" "$settings" || fail "no write once there was room"
-if [[ -n $wine ]]; then "$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true; else kill -TERM "$pid"; fi
-wait "$pid" || true; pid=""
+# start_and_stop: one start, until its start line is logged.
+start_and_stop() {
+  local before
+  before=$(count_matching "$log" "Started")
+  if [[ -n $wine ]]; then "$wine" "$dir/$name" </dev/null >/dev/null 2>&1 &
+  else "$dir/$name" </dev/null >/dev/null 2>&1 & fi
+  pid=$!
+  wait_for 60 has_count "$log" "Started" $((before + 1)) || fail "$case: no start line"
+  kill -0 "$pid" 2>/dev/null || fail "$case: the program ended"
+  if [[ -n $wine ]]; then "$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true; else kill -TERM "$pid"; fi
+  wait "$pid" || true; pid=""
+}
+
+# fill FREE: leaves FREE pages free in the small folder ("all": no filler).
+fill() {
+  rm -f "$small/filler"
+  [[ $1 == all ]] && return
+  local total used
+  total=$(( $(stat -f -c %b "$small") ))
+  used=$(( total - $(stat -f -c %a "$small") ))
+  (( total - used - $1 > 0 )) &&
+    dd if=/dev/zero of="$small/filler" bs=$page count=$(( total - used - $1 )) 2>/dev/null || true
+}
+
+touch "$log"
+# case|own section, "~" for each line end|gap|free pages
+cases=(
+  "none|Program=old~|10|0"
+  "room for the file but not the grown copy|Program=old~|10|copy"
+  "one byte short of CheckPeriod=35|Program=$target~IniFile=$target~CheckPeriod=~|1|copy"
+  "plenty|Program=old~|10|all"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r case own gap free <<<"$row"
+  rm -f "$settings" "$small/filler"
+  printf '[velmoran]\r\nIniFile=%s\r\n' "$target" > "$dir/velmoran.ini"
+  pristine "${own//\~/$'\r\n'}" "$gap" > "$dir/pristine.ini"
+  cp "$dir/pristine.ini" "$settings"
+  if [[ $free == copy ]]; then free=$(( ($(stat -c %s "$settings") + page - 1) / page )); fi
+  fill "$free"
+  start_and_stop
+  rm -f "$small/filler"
+  if ! cmp -s "$dir/pristine.ini" "$settings"; then
+    # Not the old file: then a whole new one, every entry and line end kept.
+    [[ $(grep -c '^\[' "$settings") -eq 301 ]] || fail "$case: sections lost"
+    [[ $(grep -c 'backup.exe --full --verify' "$settings") -eq 300 ]] || fail "$case: entries changed"
+    [[ $(tail -c 1 "$settings" | od -An -c | tr -d ' ') == '\n' ]] || fail "$case: the file ends mid-line"
+  fi
+  grep -q '^CheckPeriod=1\r\?$' "$settings" && fail "$case: CheckPeriod saved as 1"
+  leftovers=$(find "$small" -maxdepth 1 -name '*velmoran.ini.*' | wc -l)
+  [[ $leftovers -eq 0 ]] || fail "$case: $leftovers temporary files left"
+  echo "$case: ok"
+done
+grep -q "CheckPeriod=35" "$settings" || fail "plenty: no write with room"
 echo "full disk: ok"

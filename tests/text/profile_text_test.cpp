@@ -60,3 +60,18 @@ TEST(ProfileText, CarriageReturnLinesAndComments) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the Windows writer checks a copy by: the content, not the bytes.
+TEST(ProfileText, SameContentIgnoresLineEndsButNotACut) {
+  const ini::ProfileIndex whole("[a]\nk=1\n[b]\nProgram=C:\\Tools\\backup.exe --full\n");
+  const ini::ProfileIndex crlf("[a]\r\nk=1\r\n[b]\r\nProgram=C:\\Tools\\backup.exe --full\r\n");
+  const ini::ProfileIndex cut("[a]\nk=1\n[b]\nProgram=C:\\Tools\\backup.e");
+  const ini::ProfileIndex lost("[a]\nk=1\n");
+  EXPECT_TRUE(ini::SameProfileContent(whole, crlf));
+  EXPECT_FALSE(ini::SameProfileContent(whole, cut));
+  EXPECT_FALSE(ini::SameProfileContent(whole, lost));
+}
+
+}  // namespace

@@ -1,7 +1,11 @@
 #include "platform/profile.h"
 
 #include "platform/paths.h"
+#include "platform/files.h"
+#include "platform/refusal.h"
 #include "platform/write_timing.h"
+#include "text/profile_encoding.h"
+#include "text/profile_text.h"
 
 #include <windows.h>
 
@@ -135,6 +139,21 @@ Stamp StillStamp(const char* file) {
   }
 }
 
+// Whether the copy holds what kernel32 was asked to make of original: the
+// same sections, keys and values, with key set to value. kernel32 can say it
+// succeeded on a full disk with the copy cut short (seen under Wine), so its
+// answer alone cannot vouch for the copy.
+bool CopyIsWhole(const std::string& copy, std::string original, const char* section,
+                 const char* key, const char* value) {
+  std::string written;
+  if (!ReadWholeFile(copy, kLargestSettingsFile, written)) return false;
+  ini::DecodeText(original);
+  ini::DecodeText(written);
+  const ini::ProfileIndex expected(ini::ProfileTextSet(original, section, key, value));
+  const ini::ProfileIndex actual(std::move(written));
+  return ini::SameProfileContent(expected, actual);
+}
+
 }  // namespace
 
 // kernel32 rewrites a profile file where it lies, so a crash or a full disk
@@ -143,7 +162,8 @@ Stamp StillStamp(const char* file) {
 // fails, the file stays as it was. The copy has the file's attributes
 // (CopyFileA keeps them). ReplaceFileA would also carry the file's security
 // over, but it renames in more than one step, and a kill between them
-// leaves no settings file at all (seen under Wine). The original is
+// leaves no settings file at all (seen under Wine). The copy is read back
+// and checked before it is used. The original is
 // compared before the copy replaces it: a save made meanwhile wins, and the
 // change is made again on top of it.
 bool SystemWritePrivateProfileStringA(const char* section, const char* key, const char* value,
@@ -165,8 +185,11 @@ bool SystemWritePrivateProfileStringA(const char* section, const char* key, cons
       return false;
     }
     const std::string copy = TempName(file);
+    std::string original;
     bool ok = CopyFileA(file, copy.c_str(), TRUE) != FALSE &&
-              ::WritePrivateProfileStringA(section, key, value, copy.c_str()) != FALSE;
+              ReadWholeFile(copy, kLargestSettingsFile, original) &&
+              ::WritePrivateProfileStringA(section, key, value, copy.c_str()) != FALSE &&
+              CopyIsWhole(copy, std::move(original), section, key, value);
     const bool changed = ok && !Same(StampOf(file), before);
     ok = ok && !changed &&
          MoveFileExA(copy.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
