@@ -18,6 +18,35 @@ skip() {
   exit 77
 }
 
+# make_recorder SCRIPT: a program for entries to start. It appends its first
+# argument and the local time (HH:MM and the zone's abbreviation) as one line
+# to the file its second argument names.
+make_recorder() {
+  printf '#!/bin/sh\necho "$1 $(date +%%H:%%M%%Z)" >> "$2"\n' > "$1"
+  chmod 755 "$1"
+}
+
+# start_velmoran COMMAND...: starts velmoran (or a command that ends in it)
+# in the background, with no input or output, and sets pid to it.
+start_velmoran() {
+  "$@" </dev/null >/dev/null 2>&1 &
+  pid=$!
+}
+
+# wait_started LOG EXE [N]: waits for the Nth (default first) start line.
+wait_started() {
+  wait_for 10 has_count "$1" "Started $2" "${3:-1}" || { cat "$1" >&2 || true; fail "no start line in $1"; }
+}
+
+# stop_velmoran: a close request (SIGTERM), then a clean exit is expected.
+stop_velmoran() {
+  local rc=0
+  kill -TERM "$pid"
+  wait "$pid" || rc=$?
+  pid=""
+  ((rc == 0)) || fail "exit status $rc after SIGTERM"
+}
+
 # wait_for SECONDS COMMAND...: polls until the command succeeds.
 wait_for() {
   local limit=$(( $1 * 10 ))

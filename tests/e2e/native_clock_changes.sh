@@ -11,8 +11,7 @@ faketime_lib="$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfak
 velmoran="$1" check="$2"
 clock="$dir/clock"
 record="$dir/record.sh"
-printf '#!/bin/sh\necho "$1 $(date +%%H:%%M%%Z)" >> "$2"\n' > "$record"
-chmod +x "$record"
+make_recorder "$record"
 
 # set_utc "YYYY-MM-DD HH:MM:SS": velmoran's clock reads that true time now,
 # and runs on from there. Each run starts half a minute before the moment
@@ -26,12 +25,11 @@ run() {
   mkdir -p "$f"
   cp "$velmoran" "$f/velmoran"
   printf '[velmoran]\nCheckPeriod=1\n%s' "$2" > "$f/velmoran.ini"
-  TZ=Europe/Berlin LD_PRELOAD="$faketime_lib" FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 "$f/velmoran" </dev/null >/dev/null 2>&1 &
-  pid=$!
-  wait_for 10 has_count "$f/velmoran.log" "Started $f/velmoran" 1 || fail "$1: no start"
+  start_velmoran env TZ=Europe/Berlin LD_PRELOAD="$faketime_lib" FAKETIME_TIMESTAMP_FILE="$clock" \
+    FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 "$f/velmoran"
+  wait_started "$f/velmoran.log" "$f/velmoran"
 }
-stop() { kill -TERM "$pid"; wait "$pid" || fail "exit status"; pid=""; }
+stop() { stop_velmoran; }
 # until SECONDS FILE TEXT N: waits for N lines holding TEXT.
 until_count() { wait_for "$1" has_count "$2" "$3" "$4" || { cat "$2" >&2 || true; fail "want $4 '$3' in $2"; }; }
 

@@ -16,7 +16,7 @@ inode=$(stat -c %i "$dir/velmoran.ini")
 cd /
 start_unprivileged "$dir/velmoran"
 wait_for 10 has_count "$dir/velmoran.log" "Started $dir/velmoran" 1 || { cat "$dir/velmoran.log" >&2; fail "no start line naming the program"; }
-kill -TERM "$pid"; wait "$pid" || fail "exit status"; pid=""
+stop_velmoran
 chmod 755 "$dir"
 cmp -s "$dir/before.ini" "$dir/velmoran.ini" || fail "the file was changed"
 [[ $(stat -c %i "$dir/velmoran.ini") -eq $inode ]] || fail "the file was replaced"

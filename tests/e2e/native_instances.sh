@@ -50,5 +50,5 @@ runs=$(count_matching "$record" "one")
 pid=$!
 wait_for 10 has_count "$dir/one/velmoran.log" "Started $dir/one/velmoran" 2 ||
   fail "no start after kill -9"
-kill -TERM "$pid"; wait "$pid" || fail "exit after the restart"; pid=""
+stop_velmoran
 echo "native instances: ok"

@@ -8,10 +8,8 @@ cp "$1" "$dir/velmoran"
 cd /  # the files belong beside the executable, not in the current folder
 
 start() {
-  "$dir/velmoran" </dev/null >/dev/null 2>&1 &
-  pid=$!
-  wait_for 10 has_count "$dir/velmoran.log" "Started $dir/velmoran" "$1" ||
-    fail "no start line number $1"
+  start_velmoran "$dir/velmoran"
+  wait_started "$dir/velmoran.log" "$dir/velmoran" "$1"
 }
 
 stop() {

@@ -26,8 +26,7 @@ trap cleanup EXIT
 chmod 755 "$dir"
 
 record="$dir/record.sh"
-printf '#!/bin/sh\necho "$1 $(date +%%H:%%M)" >> "$2"\n' > "$record"
-chmod 755 "$record"
+make_recorder "$record"
 
 as() { local who="$1"; shift; setpriv --reuid="$who" --regid="$who" --init-groups "$@"; }
 # The same in the background, with pid naming the program itself.

@@ -33,12 +33,12 @@ for tz in "" ":/etc/localtime"; do
   unshare -m sh -c 'mount --bind "$1" /etc/localtime && if [ -n "$3" ]; then export TZ="$3"; else unset TZ; fi && exec "$2"' _ \
     "$dir/localtime" "$dir/velmoran" "$tz" </dev/null >/dev/null 2>&1 &
   pid=$!
-  wait_for 10 has_count "$dir/velmoran.log" "Started $dir/velmoran" 1 || fail "no start"
+  wait_started "$dir/velmoran.log" "$dir/velmoran"
   sleep 2
   [[ ! -e $record ]] || fail "TZ=$tz: the entry started on UTC"
   cat "$india" > "$dir/localtime"  # in place: the bound file is this one
   wait_for 70 test -e "$record" || fail "TZ=$tz: the entry did not start after the zone change"
-  kill -TERM "$pid"; wait "$pid" || fail "exit status"; pid=""
+  stop_velmoran
   cat "$dir/velmoran.log"
   rm "$dir/velmoran.log"
 done

@@ -35,17 +35,28 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"8", "18", false}, MatchCase{" all", "3", false},
                       MatchCase{",", "3", false}, MatchCase{"3", "", false}));
 
+// Spot checks at the ends and the middle of each table, and outside it,
+// rather than a copy of the tables.
 TEST(Names, MonthsInEnglish) {
-  const char* const expected[] = {"",        "January",  "February", "March",  "April",
-                                  "May",     "June",     "July",     "August", "September",
-                                  "October", "November", "December", ""};
-  for (int m = 0; m <= 13; ++m) EXPECT_EQ(MonthToName(m), expected[m]) << m;
+  EXPECT_EQ(MonthToName(1), "January");
+  EXPECT_EQ(MonthToName(5), "May");
+  EXPECT_EQ(MonthToName(12), "December");
+  EXPECT_EQ(MonthToName(0), "");
+  EXPECT_EQ(MonthToName(13), "");
 }
 
 TEST(Names, WeekdaysFromSunday) {
-  const char* const expected[] = {"",         "Sunday", "Monday",   "Tuesday", "Wednesday",
-                                  "Thursday", "Friday", "Saturday", ""};
-  for (int d = 0; d <= 8; ++d) EXPECT_EQ(WeekdayToName(d), expected[d]) << d;
+  EXPECT_EQ(WeekdayToName(1), "Sunday");
+  EXPECT_EQ(WeekdayToName(4), "Wednesday");
+  EXPECT_EQ(WeekdayToName(7), "Saturday");
+  EXPECT_EQ(WeekdayToName(0), "");
+  EXPECT_EQ(WeekdayToName(8), "");
+}
+
+// The weekday of real dates, so a table shifted by one is caught.
+TEST(Names, WeekdaysOfKnownDates) {
+  EXPECT_EQ(MinuteText({2026, 12, 14, 2, 8, 30, 0}), "2026-12-14 08:30 Monday");
+  EXPECT_EQ(MinuteText({2000, 2, 29, 3, 0, 0, 0}), "2000-02-29 00:00 Tuesday");
 }
 
 TEST(Fields, PlainNumbersAndNames) {

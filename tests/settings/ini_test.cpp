@@ -16,10 +16,16 @@ TEST_F(Ini, OwnNamesComeFromTheExecutable) {
   EXPECT_EQ(IniPath(), Path("velmoran.ini"));
 }
 
+// Windows records the section's name with ".exe", which its file system
+// answers to in any case; Linux, whose names are case-sensitive, the file's
+// own name.
 TEST_F(Ini, ProgramPathNamesThisExecutable) {
-  const std::string exe = Path(std::string("Velmoran") + platform::kExecutableExtension);
-  SetExecutablePath(exe);
-  EXPECT_EQ(ProgramPath(), Path(platform::OwnFileName("velmoran", exe)));
+  SetExecutablePath(Path(std::string("Velmoran") + platform::kExecutableExtension));
+#ifdef _WIN32
+  EXPECT_EQ(ProgramPath(), Path("velmoran.exe"));
+#else
+  EXPECT_EQ(ProgramPath(), Path("Velmoran"));
+#endif
 }
 
 TEST_F(Ini, AtTheRootOnlyTheSettingsPathAvoidsADoubledSeparator) {
