@@ -32,7 +32,8 @@ pristine() {
           for (( n = 1; n <= 300; n++ )); do printf '[%d]\r\nHour=1\r\nProgram=C:\\Tools\\backup.exe --full --verify\r\n' "$n"; done)"
   local size=$(( ${#body} + 3 ))  # "; " and the line end of the padding
   local pad=$(( (page - (size + $2) % page) % page ))
-  printf '%s\r\n;%*s\r\n' "$body" "$pad" "" | head -c $(( ${#body} + 2 + 1 + pad + 2 ))
+  # Not blanks: kernel32 drops a comment's trailing blanks when it writes.
+  printf '%s\r\n;%s\r\n' "$body" "$(head -c "$pad" /dev/zero | tr '\0' x)"
 }
 
 # start_and_stop: one start, until its start line is logged.

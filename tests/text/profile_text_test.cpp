@@ -63,15 +63,31 @@ TEST(ProfileText, CarriageReturnLinesAndComments) {
 
 namespace {
 
-// What the Windows writer checks a copy by: the content, not the bytes.
-TEST(ProfileText, SameContentIgnoresLineEndsButNotACut) {
-  const ini::ProfileIndex whole("[a]\nk=1\n[b]\nProgram=C:\\Tools\\backup.exe --full\n");
-  const ini::ProfileIndex crlf("[a]\r\nk=1\r\n[b]\r\nProgram=C:\\Tools\\backup.exe --full\r\n");
-  const ini::ProfileIndex cut("[a]\nk=1\n[b]\nProgram=C:\\Tools\\backup.e");
-  const ini::ProfileIndex lost("[a]\nk=1\n");
-  EXPECT_TRUE(ini::SameProfileContent(whole, crlf));
-  EXPECT_FALSE(ini::SameProfileContent(whole, cut));
-  EXPECT_FALSE(ini::SameProfileContent(whole, lost));
+// What the Windows writer checks a copy by: the lines, in a writer's
+// layout, and a last line end that was there.
+struct LaidOutCase {
+  const char* name;
+  const char* written;
+  bool same;
+};
+
+TEST(ProfileText, AWrittenCopyIsTheExpectedTextLineForLine) {
+  const std::string expected = "[a]\nk=1\n; note  \n\n[b]\nProgram=C:\\Tools\\backup.exe --full\n";
+  const LaidOutCase cases[] = {
+      {"the same", "[a]\nk=1\n; note  \n\n[b]\nProgram=C:\\Tools\\backup.exe --full\n", true},
+      {"CR LF, no blank line, a trimmed comment",
+       "[a]\r\nk=1\r\n; note\r\n[b]\r\nProgram=C:\\Tools\\backup.exe --full\r\n", true},
+      {"blanks around =", "[a]\nk = 1\n; note\n[b]\nProgram = C:\\Tools\\backup.exe --full\n", true},
+      {"cut in a value", "[a]\nk=1\n; note\n[b]\nProgram=C:\\Tools\\backup.e", false},
+      {"cut before the last line end", "[a]\nk=1\n; note\n[b]\nProgram=C:\\Tools\\backup.exe --full",
+       false},
+      {"a section lost", "[a]\nk=1\n; note\n", false},
+      {"a comment cut", "[a]\nk=1\n; no", false},
+      {"another value", "[a]\nk=2\n; note\n[b]\nProgram=C:\\Tools\\backup.exe --full\n", false},
+  };
+  for (const LaidOutCase& c : cases) {
+    EXPECT_EQ(ini::SameProfileText(expected, c.written), c.same) << c.name;
+  }
 }
 
 }  // namespace

@@ -139,8 +139,8 @@ Stamp StillStamp(const char* file) {
   }
 }
 
-// Whether the copy holds what kernel32 was asked to make of original: the
-// same sections, keys and values, with key set to value. kernel32 can say it
+// Whether the copy holds what kernel32 was asked to make of original, line
+// for line, with key set to value. kernel32 can say it
 // succeeded on a full disk with the copy cut short (seen under Wine), so its
 // answer alone cannot vouch for the copy.
 bool CopyIsWhole(const std::string& copy, std::string original, const char* section,
@@ -149,9 +149,7 @@ bool CopyIsWhole(const std::string& copy, std::string original, const char* sect
   if (!ReadWholeFile(copy, kLargestSettingsFile, written)) return false;
   ini::DecodeText(original);
   ini::DecodeText(written);
-  const ini::ProfileIndex expected(ini::ProfileTextSet(original, section, key, value));
-  const ini::ProfileIndex actual(std::move(written));
-  return ini::SameProfileContent(expected, actual);
+  return ini::SameProfileText(ini::ProfileTextSet(original, section, key, value), written);
 }
 
 }  // namespace
