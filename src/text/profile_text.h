@@ -62,12 +62,6 @@ bool ProfileIndexListed(const ProfileIndex& index, const char* section, std::str
 std::uint32_t ProfileTextRead(std::string_view text, const char* section, const char* key,
                               const char* default_value, char* buffer, std::uint32_t room);
 
-// Whether written is the text expected, line for line, as a profile writer
-// may lay it out: line ends, blank lines and the blanks around names,
-// values and comments may differ; anything else, including a last line
-// left without its line end, may not. A file a full disk cut short fails.
-bool SameProfileText(std::string_view expected, std::string_view written);
-
 // The text after setting key in section to value. Every line but the one
 // replaced or added stays byte for byte.
 std::string ProfileTextSet(std::string_view text, std::string_view section, std::string_view key,

@@ -20,7 +20,12 @@ stop() {
   [[ $rc -eq 0 ]] || fail "exit status $rc after kill $*"
 }
 
+# A user's day-old backup beside the settings file is no temporary file of
+# velmoran's: the start-up sweep leaves it.
+echo "mine" > "$dir/.velmoran.ini.backup"
+touch -d "1 day ago" "$dir/.velmoran.ini.backup"
 start 1
+[[ -f $dir/.velmoran.ini.backup ]] || fail "the sweep deleted the user's .velmoran.ini.backup"
 ini="$dir/velmoran.ini"
 expect_line "$ini" "[velmoran]"
 expect_line "$ini" "Program=$dir/velmoran"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/sandbox.h"
+#include "text/profile_layout.h"
 #include "text/profile_text.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "platform/paths.h"
 #include "platform/posix/internal.h"
+#include "platform/posix/temp_files.h"
 #include "platform/profile.h"
 #include "platform/refusal.h"
 
@@ -22,40 +23,11 @@ bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// A writer's temporary file for a target is ".NAME.XXXXXX" beside it: a name
-// only this writer makes, which the sweep of stale ones looks for.
-constexpr std::size_t kTempSuffixLength = 6;
-
-std::string TempPrefix(const std::string& target) { return "." + FileNameOf(target) + "."; }
-
 }  // namespace
 
 bool SameStamp(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
          SameTime(a.st_mtim, b.st_mtim) && SameTime(a.st_ctim, b.st_ctim);
-}
-
-// A live writer holds its name for moments only; one untouched for five
-// seconds is a killed writer's.
-void RemoveStaleTempFiles(const std::string& path) {
-  const std::string folder = FolderOrDot(path);
-  const std::string prefix = TempPrefix(path);
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
-  const std::time_t stale = std::time(nullptr) - 5;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.size() != prefix.size() + kTempSuffixLength ||
-        name.compare(0, prefix.size(), prefix) != 0) {
-      continue;
-    }
-    const std::string full = JoinPath(folder, name);
-    struct stat st {};
-    if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < stale) {
-      unlink(full.c_str());
-    }
-  }
-  closedir(dir);
 }
 
 // A settings path that is a symbolic link stays a link: the file it points
@@ -87,62 +59,6 @@ mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
-}
-
-// A new file, not yet under the target's name. Where the system has
-// nameless files the content gets a name only once it is whole, so a kill
-// leaves nothing behind; elsewhere it has a temporary name beside the target
-// from the start.
-struct NewFile {
-  int fd = -1;
-  std::string temp;  // "" while the file has no name
-};
-
-std::string TempName(const std::string& target) {
-  static unsigned counter = 0;
-  const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u ^
-                  static_cast<unsigned>(std::time(nullptr)) ^ (++counter * 40503u);
-  std::string suffix;
-  for (std::size_t i = 0; i < kTempSuffixLength; ++i, seed = seed * 1103515245u + 12345u) {
-    suffix += kLetters[(seed >> 16) % 36];
-  }
-  return JoinPath(FolderOrDot(target), TempPrefix(target) + suffix);
-}
-
-NewFile OpenNewFile(const std::string& target) {
-  NewFile file;
-#ifdef O_TMPFILE
-  file.fd = open(FolderOrDot(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (file.fd >= 0) return file;
-#endif
-  for (int attempt = 0; attempt < 16 && file.fd < 0; ++attempt) {
-    file.temp = TempName(target);
-    file.fd = open(file.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (file.fd < 0 && errno != EEXIST) break;
-  }
-  if (file.fd < 0) file.temp.clear();
-  return file;
-}
-
-// Links the nameless file under name; errno tells why when it cannot.
-bool LinkNameless(const NewFile& file, const std::string& name) {
-  const std::string fd_path = "/proc/self/fd/" + std::to_string(file.fd);
-  return linkat(AT_FDCWD, fd_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
-// Gives a whole nameless file its temporary name.
-bool NameNewFile(NewFile& file, const std::string& target) {
-  if (!file.temp.empty()) return true;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    const std::string temp = TempName(target);
-    if (LinkNameless(file, temp)) {
-      file.temp = temp;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
 }
 
 void SyncFolder(const std::string& target) {

@@ -5,6 +5,7 @@
 #include "platform/refusal.h"
 #include "platform/write_timing.h"
 #include "text/profile_encoding.h"
+#include "text/profile_layout.h"
 #include "text/profile_text.h"
 
 #include <windows.h>

@@ -151,18 +151,26 @@ TEST_F(ProfileFile, AHugeFileIsUnreadableAndLeftAlone) {
   EXPECT_EQ(st.st_size, 100LL << 30);
 }
 
+// Only names velmoran makes are swept: a user's own ".p.ini.backup", a
+// dotfile of six letters after the name, stays whatever its age.
 TEST_F(ProfileFile, StaleTemporaryFilesOfAKilledWriterAreRemoved) {
   Write("p.ini", "[s]\nk=1\n");
-  Write(".p.ini.abc123", "left by a kill");
-  Write(".p.ini.fresh1", "a writer at work");
-  Write(".other.ini.abc123", "not ours");
+  Write(".p.ini.velmoran-abc123", "left by a kill");
+  Write(".p.ini.velmoran-fresh1", "a writer at work");
+  Write(".other.ini.velmoran-abc123", "not ours");
+  Write(".p.ini.backup", "the user's");
+  Write(".p.ini.abc123", "the user's too");
   const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, Path(".p.ini.abc123").c_str(), old, 0), 0);
-  ASSERT_EQ(utimensat(AT_FDCWD, Path(".other.ini.abc123").c_str(), old, 0), 0);
+  for (const char* name :
+       {".p.ini.velmoran-abc123", ".other.ini.velmoran-abc123", ".p.ini.backup", ".p.ini.abc123"}) {
+    ASSERT_EQ(utimensat(AT_FDCWD, Path(name).c_str(), old, 0), 0);
+  }
   platform::RemoveStaleTempFiles(Path("p.ini"));
-  EXPECT_FALSE(Exists(".p.ini.abc123"));
-  EXPECT_TRUE(Exists(".p.ini.fresh1"));
-  EXPECT_TRUE(Exists(".other.ini.abc123"));
+  EXPECT_FALSE(Exists(".p.ini.velmoran-abc123"));
+  EXPECT_TRUE(Exists(".p.ini.velmoran-fresh1"));
+  EXPECT_TRUE(Exists(".other.ini.velmoran-abc123"));
+  EXPECT_TRUE(Exists(".p.ini.backup"));
+  EXPECT_TRUE(Exists(".p.ini.abc123"));
 }
 
 // A file size limit fails writes as a full disk does.
