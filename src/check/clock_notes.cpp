@@ -41,8 +41,8 @@ std::vector<std::string> ClockChangeNotes(const EntryFields& fields,
     if (hit == to) continue;
     const bool skips = change.after > change.before;
     notes.push_back("on " + MinuteText(LocalAtMinute(hit)).substr(0, 10) + " the clock " +
-                    (skips ? "skips " : "repeats ") + ClockText(from) + " to " +
-                    ClockText(to - 1) + ": " + WhatHappens(rule, change, hit, to));
+                    (skips ? "skips " : "repeats ") + ClockText(from) + " to " + ClockText(to - 1) +
+                    ": " + WhatHappens(rule, change, hit, to));
   }
   return notes;
 }

@@ -88,9 +88,10 @@ void LintFields(const std::string& section, const std::string& path, const Entry
     const std::string& value = fields.lists.*field.text;
     CheckField(where, field, value, out);
     if (IniReadPath(section, field.key, path).size() > value.size()) {
-      out.push_back({where + " " + field.key,
-                     "the value is cut at " + std::to_string(kLongestValue) + " characters when read",
-                     "shorten the list"});
+      out.push_back(
+          {where + " " + field.key,
+           "the value is cut at " + std::to_string(kLongestValue) + " characters when read",
+           "shorten the list"});
     }
   }
 }

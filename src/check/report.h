@@ -22,7 +22,7 @@ struct EntryReport {
   std::string file_state;  // "exists", "missing", "a folder", kItself, or "" with no Program
   std::vector<Start> next;
   std::vector<std::string> notes;  // what the coming clock changes do to it
-  std::string refusal;                  // with --at: the first field that refuses, "" if it starts
+  std::string refusal;             // with --at: the first field that refuses, "" if it starts
 };
 
 struct Report {

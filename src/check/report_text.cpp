@@ -77,9 +77,8 @@ std::string WalkText(const Report& r) {
 }
 
 std::string WarningsText(const Report& r) {
-  std::string out = r.warnings.empty()
-                        ? "\nNo warnings.\n"
-                        : "\n" + std::to_string(r.warnings.size()) + " warnings:\n";
+  std::string out = r.warnings.empty() ? "\nNo warnings.\n"
+                                       : "\n" + std::to_string(r.warnings.size()) + " warnings:\n";
   for (const Warning& w : r.warnings)
     out += "  " + w.where + ": " + w.problem + "\n      fix: " + w.fix + "\n";
   return out;

@@ -30,5 +30,4 @@ std::string StartText(const Start& start);
 // rule (StartsAt) in the system's zone, oldest first. The calendar repeats
 // every 400 years, so the search ends there, or after the last year a Year
 // list names.
-std::vector<Start> NextStarts(const EntryFields& entry, const platform::LocalTime& from,
-                              int count);
+std::vector<Start> NextStarts(const EntryFields& entry, const platform::LocalTime& from, int count);

@@ -39,8 +39,8 @@ void HandleMissed(const std::vector<RealMinute>& missed, const RealMinute& now) 
     }
     if (count == 0) return;
     if (!catch_up) {
-      LogLine("Missed " + rule.Program() + " (" + MinuteText(first) + ", " +
-              std::to_string(count) + (count == 1 ? " time)" : " times)"));
+      LogLine("Missed " + rule.Program() + " (" + MinuteText(first) + ", " + std::to_string(count) +
+              (count == 1 ? " time)" : " times)"));
     } else if (!StartsAt(rule, now)) {
       LaunchEntry(section);  // due now as well: the walk starts it, once
     }

@@ -17,7 +17,8 @@ std::string LogPath() {
   // one, start-up could not write it (a full disk), and the log is the one
   // it meant to write.
   for (const std::string& file : {IniPath(), DefaultSettingsPathOf(exe)}) {
-    if (IniKeyExists(own, kLogFileKey, file)) return TrimSpaces(IniReadPath(own, kLogFileKey, file));
+    if (IniKeyExists(own, kLogFileKey, file))
+      return TrimSpaces(IniReadPath(own, kLogFileKey, file));
   }
   return DefaultLogPathOf(exe);
 }

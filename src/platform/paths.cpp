@@ -27,4 +27,9 @@ std::string FolderOf(const std::string& path) {
   return folder;
 }
 
+std::string SystemExecutablePath() {
+  static const std::string path = AskExecutablePath();
+  return path;
+}
+
 }  // namespace platform

@@ -8,7 +8,11 @@
 
 namespace platform {
 
+// The running executable's path, asked of the system once: the program's
+// identity does not change while it runs.
 std::string SystemExecutablePath();
+// The system's answer itself, each time.
+std::string AskExecutablePath();
 
 // The full path of the running executable; tests move the program elsewhere.
 inline std::string ExecutablePath() { return seams.ExecutablePath(); }

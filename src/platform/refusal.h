@@ -17,13 +17,13 @@ constexpr std::size_t kLargestSettingsFile = 16u << 20;
 
 enum class RefusalCode : unsigned char {
   kNone,
-  kUnreadable,    // the system's error (errno) says why
+  kUnreadable,  // the system's error (errno) says why
   kTooLarge,
   kFolder,
   kNotRegular,
-  kForeignLink,   // a link on the way belongs to another account
+  kForeignLink,  // a link on the way belongs to another account
   kForeignOwner,
-  kManyLinks,     // another name (a hard link) reaches the same file
+  kManyLinks,  // another name (a hard link) reaches the same file
   kAnyoneWrites,
   kGroupWrites,
   kForeignFolder,
@@ -35,9 +35,7 @@ struct Refusal {
   int error = 0;  // with kUnreadable
 
   explicit operator bool() const { return code != RefusalCode::kNone; }
-  bool operator==(const Refusal& other) const {
-    return code == other.code && error == other.error;
-  }
+  bool operator==(const Refusal& other) const { return code == other.code && error == other.error; }
   bool operator!=(const Refusal& other) const { return !(*this == other); }
 };
 

@@ -10,13 +10,11 @@ namespace platform {
 const ClockFunctions SystemClock = {SystemNow, SystemLocalAt};
 
 const ProfileFunctions SystemProfile = {SystemGetPrivateProfileStringA, SystemProfileNameListed,
-                                        SystemWritePrivateProfileStringA,
-                                        SystemProfileFileRefusal};
+                                        SystemWritePrivateProfileStringA, SystemProfileFileRefusal};
 
 namespace {
 
-const Seams kSystem = {SystemClock, SystemExecutablePath, SystemProfile,
-                       SystemShellExecuteA};
+const Seams kSystem = {SystemClock, SystemExecutablePath, SystemProfile, SystemShellExecuteA};
 
 }  // namespace
 

@@ -178,7 +178,9 @@ const ProfileSection* FindSection(const ProfileIndex& index, std::string_view na
 
 // Whether a name that ends the list at list_end fits a room of that size
 // whole, by CopyList's rule.
-bool FitsList(std::uint64_t list_end, std::uint32_t room) { return room >= 2 && list_end < room - 1; }
+bool FitsList(std::uint64_t list_end, std::uint32_t room) {
+  return room >= 2 && list_end < room - 1;
+}
 
 }  // namespace
 
@@ -286,4 +288,3 @@ std::string ProfileTextSet(std::string_view text, std::string_view section, std:
 }
 
 }  // namespace ini
-

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/check_period.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/message_loop.h"
+#include "settings/check_period.h"
 #include "settings/ini.h"
 #include "support/sandbox.h"
 
@@ -125,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailedWriteCase{"no LogFile: the log beside the executable", "", "LogFile", "35", 35000},
         FailedWriteCase{"an old Program: the start line names this one",
                         "[velmoran]\nProgram=/old/velmoran\n", "Program", "35", 35000}),
-    [](const ::testing::TestParamInfo<FailedWriteCase>& info) { return CaseName(info.param.name); });
+    [](const ::testing::TestParamInfo<FailedWriteCase>& info) {
+      return CaseName(info.param.name);
+    });
 
 }  // namespace

@@ -74,14 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"leading zero in a section", "[01]\nProgram=x\n", "[01]", "[01] -> [1]"},
         MistakeCase{"duplicate section", "[1]\nHour=3\n", "[1]", "only the first is read"},
         MistakeCase{"blank Program", "[2]\nProgram=  \n", "[2] Program", "never starts"},
-        MistakeCase{"missing file", "[2]\nProgram=/no/such/file -x\n", "[2] Program", "does not exist"}));
+        MistakeCase{"missing file", "[2]\nProgram=/no/such/file -x\n", "[2] Program",
+                    "does not exist"}));
 
 TEST_F(Checker, TheQuoteTrapIsNamed) {
   Write("my tool.exe", "x");
   const Report report = Check(Entry("[2]\nProgram=\"" + Path("my tool.exe") + "\"\n"));
   ASSERT_FALSE(report.warnings.empty());
   EXPECT_EQ(report.warnings.back().where, "[2] Program");
-  EXPECT_NE(report.warnings.back().problem.find("quotes around the whole value"), std::string::npos);
+  EXPECT_NE(report.warnings.back().problem.find("quotes around the whole value"),
+            std::string::npos);
 }
 
 TEST_F(Checker, ACheckPeriodOutOfRangeIsNamedWithTheCorrectedValue) {
@@ -92,8 +94,8 @@ TEST_F(Checker, ACheckPeriodOutOfRangeIsNamedWithTheCorrectedValue) {
 }
 
 TEST_F(Checker, ACleanFileGivesNoWarningAndItsSchedule) {
-  const Report report =
-      Check(Entry("Day=Monday,Friday\nHour=8\nMinute=30\n[2]\nProgram=" + Path("tool.exe") + " -q\n"));
+  const Report report = Check(
+      Entry("Day=Monday,Friday\nHour=8\nMinute=30\n[2]\nProgram=" + Path("tool.exe") + " -q\n"));
   EXPECT_TRUE(report.warnings.empty()) << ReportText(report);
   ASSERT_EQ(report.entries.size(), 2u);
   EXPECT_EQ(report.entries[0].next.size(), 3u);
@@ -145,8 +147,8 @@ TEST_F(Checker, AHeaderWithoutItsBracketIsNamedWithTheSectionItsKeysJoin) {
   const Report report = Check("[velmoran]\nLogFile=\n[1\nProgram=" + Path("tool.exe") + "\n");
   bool found = false;
   for (const Warning& w : report.warnings) {
-    found = found || (w.where == "line 3" &&
-                      w.problem.find("belong to [velmoran]") != std::string::npos);
+    found = found ||
+            (w.where == "line 3" && w.problem.find("belong to [velmoran]") != std::string::npos);
   }
   EXPECT_TRUE(found) << ReportText(report);
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/calendar.h"
 #include "check/report.h"
+#include "launcher/calendar.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ TEST(NextStarts, LeapDaysOnlyInLeapYears) {
 }
 
 TEST(NextStarts, FridayTheThirteenth) {
-  EXPECT_EQ(Next({"", "", "13", "Friday", "12", "0", ""}, {2026, 12, 13, 1, 0, 0, 0}),
-            (Strings{"2027-08-13 12:00 Friday", "2028-10-13 12:00 Friday",
-                     "2029-04-13 12:00 Friday"}));
+  EXPECT_EQ(
+      Next({"", "", "13", "Friday", "12", "0", ""}, {2026, 12, 13, 1, 0, 0, 0}),
+      (Strings{"2027-08-13 12:00 Friday", "2028-10-13 12:00 Friday", "2029-04-13 12:00 Friday"}));
 }
 
 TEST(NextStarts, YearListsAndTheTurnOfTheCentury) {

@@ -9,8 +9,8 @@
 #include "check/clock_notes.h"
 #include "check/schedule.h"
 #include "launcher/calendar.h"
-#include "launcher/entry_rules.h"
 #include "launcher/check_entries.h"
+#include "launcher/entry_rules.h"
 #include "launcher/matching.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -268,10 +268,14 @@ struct NoteCase {
 
 TEST_F(Sandbox, ClockChangeNotesSayWhatTheWalkDoes) {
   const NoteCase cases[] = {
-      {"fixed", "2", "30",
+      {"fixed",
+       "2",
+       "30",
        {"on 2027-03-28 the clock skips 02:00 to 02:59: velmoran starts it once, at 03:00",
         "on 2027-10-31 the clock repeats 02:00 to 02:59: velmoran starts it once"}},
-      {"open hour", "", "30",
+      {"open hour",
+       "",
+       "30",
        {"on 2027-03-28 the clock skips 02:00 to 02:59: it does not start in that hour",
         "on 2027-10-31 the clock repeats 02:00 to 02:59: it starts in both"}},
       {"never in the hour", "4", "30", {}},

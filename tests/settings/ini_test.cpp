@@ -36,7 +36,8 @@ TEST_F(Ini, AtTheRootOnlyTheSettingsPathAvoidsADoubledSeparator) {
   EXPECT_EQ(platform::FolderOf(IniPath()), root);
   EXPECT_EQ(IniPath(), root + "velmoran.ini");
   // "Program" joins folder and name without looking, as stored files have it.
-  EXPECT_EQ(ProgramPath(), root + platform::kPathSeparator + platform::OwnFileName("velmoran", exe));
+  EXPECT_EQ(ProgramPath(),
+            root + platform::kPathSeparator + platform::OwnFileName("velmoran", exe));
 }
 
 // velmoran-check names another velmoran as the user typed it.

@@ -107,9 +107,8 @@ void Sandbox::Write(const std::string& name, const std::string& bytes) const {
   // test gets a second of its own, since kernel32 tells a file's versions
   // apart by that time (at a second's grain under Wine).
   std::error_code ignored;
-  fs::last_write_time(Path(name),
-                      fs::file_time_type::clock::now() - std::chrono::seconds(2 + writes_++),
-                      ignored);
+  fs::last_write_time(
+      Path(name), fs::file_time_type::clock::now() - std::chrono::seconds(2 + writes_++), ignored);
 }
 
 bool Sandbox::Exists(const std::string& name) const { return fs::exists(Path(name)); }

@@ -30,8 +30,6 @@ std::string AbsolutePath(const std::string& path) {
   return JoinPath(room.data(), path);
 }
 
-namespace {
-
 std::string AskExecutablePath() {
   std::vector<char> room(4096);
   for (;;) {
@@ -40,14 +38,6 @@ std::string AskExecutablePath() {
     if (static_cast<std::size_t>(n) < room.size()) return std::string(room.data(), n);
     room.resize(room.size() * 2);
   }
-}
-
-}  // namespace
-
-// The program's identity does not change while it runs: asked once.
-std::string SystemExecutablePath() {
-  static const std::string path = AskExecutablePath();
-  return path;
 }
 
 }  // namespace platform

@@ -49,7 +49,6 @@ std::uint64_t uses = 0;
 
 std::uint64_t CurrentOperation() { return open_operations > 0 ? operation : 0; }
 
-
 bool IsRacy(const struct stat& st) {
   const std::int64_t changed = std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim));
   const bool fine = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
@@ -145,8 +144,8 @@ void ReadInto(CachedFile& file) {
   // deliver.
   if (ok && !ReadAll(fd, kLargestSettingsFile, bytes)) {
     ok = false;
-    file.refusal = errno == EFBIG ? Refusal{RefusalCode::kTooLarge}
-                                  : Refusal{RefusalCode::kUnreadable, errno};
+    file.refusal =
+        errno == EFBIG ? Refusal{RefusalCode::kTooLarge} : Refusal{RefusalCode::kUnreadable, errno};
   }
   close(fd);
   if (!ok) {

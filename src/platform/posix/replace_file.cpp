@@ -125,8 +125,7 @@ Outcome ReplaceFile(const std::string& target, const std::string& bytes, const s
       WriteAll(file.fd, bytes) && fsync(file.fd) == 0 && fstat(file.fd, written) == 0;
   // The old file, held open across the rename, to see whether someone wrote
   // into it just then.
-  const int old_fd =
-      old != nullptr ? OpenReadOnly(target) : -1;
+  const int old_fd = old != nullptr ? OpenReadOnly(target) : -1;
   Outcome outcome = whole ? Install(file, target, old) : Outcome::kFailed;
   close(file.fd);
   if (!file.temp.empty()) unlink(file.temp.c_str());

@@ -28,8 +28,6 @@ std::string AbsolutePath(const std::string& path) {
   }
 }
 
-namespace {
-
 std::string AskExecutablePath() {
   std::vector<char> room(MAX_PATH);
   for (;;) {
@@ -38,14 +36,6 @@ std::string AskExecutablePath() {
     if (n < room.size()) return std::string(room.data(), n);
     room.resize(room.size() * 2);
   }
-}
-
-}  // namespace
-
-// The program's identity does not change while it runs: asked once.
-std::string SystemExecutablePath() {
-  static const std::string path = AskExecutablePath();
-  return path;
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/profile.h"
 
-#include "platform/paths.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/refusal.h"
 #include "platform/write_timing.h"
 #include "text/profile_encoding.h"
@@ -132,8 +132,7 @@ Stamp StillStamp(const char* file) {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
     if (!stamp.found || Same(stamp, our_last_write) ||
-        Ticks(now) >= Ticks(stamp.written) + kSettleTicks ||
-        waited >= kLongestWaitMs / kPauseMs) {
+        Ticks(now) >= Ticks(stamp.written) + kSettleTicks || waited >= kLongestWaitMs / kPauseMs) {
       return stamp;
     }
     Sleep(kPauseMs);

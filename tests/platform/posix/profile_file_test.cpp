@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "app/refusals.h"
-#include "platform/profile.h"
 #include "platform/posix/file_size_limit.h"
+#include "platform/profile.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -198,7 +198,8 @@ TEST_F(ProfileFile, CrOnlyAndMixedLineEndsAreRead) {
 TEST_F(ProfileFile, AFileOthersMayWriteIsRefusedByEveryFunction) {
   Write("p.ini", "[s]\nk=1\n");
   chmod(Path("p.ini").c_str(), 0666);
-  EXPECT_EQ(platform::RefusalText(platform::ProfileFileRefusal(Path("p.ini"))), "anyone may write it");
+  EXPECT_EQ(platform::RefusalText(platform::ProfileFileRefusal(Path("p.ini"))),
+            "anyone may write it");
   EXPECT_EQ(Value(Path("p.ini")), "");
   EXPECT_FALSE(platform::ProfileNameListed(nullptr, "s", 32767, Path("p.ini").c_str()));
   EXPECT_FALSE(Set(Path("p.ini"), "2"));
@@ -213,7 +214,8 @@ TEST_F(ProfileFile, AnOversizedFileOrAFolderIsRefusedWithItsReason) {
     std::ofstream big(Path("big.ini"), std::ios::binary);
     big << "[s]\nk=1\n" << std::string((16u << 20) + 1, ';');
   }
-  EXPECT_EQ(platform::RefusalText(platform::ProfileFileRefusal(Path("big.ini"))), "larger than 16 MiB");
+  EXPECT_EQ(platform::RefusalText(platform::ProfileFileRefusal(Path("big.ini"))),
+            "larger than 16 MiB");
   std::filesystem::create_directory(Path("dir.ini"));
   EXPECT_EQ(platform::RefusalText(platform::ProfileFileRefusal(Path("dir.ini"))), "a folder");
   EXPECT_EQ(platform::RefusalText(platform::ProfileFileRefusal(Path("none.ini"))), "");
@@ -222,10 +224,10 @@ TEST_F(ProfileFile, AnOversizedFileOrAFolderIsRefusedWithItsReason) {
 // The refusal of a redirected file goes to the log the trusted default file
 // names, since the refused one names none that can be believed.
 TEST_F(ProfileFile, ARefusedRedirectionIsSaidInTheDefaultFilesLog) {
-  Write("velmoran.ini", "[velmoran]\nIniFile=" + Path("far.ini") + "\nLogFile=" + Path("mine.log") +
-                            "\n");
-  Write("far.ini", "[velmoran]\nLogFile=" + Path("theirs.log") + "\n[1]\nProgram=" + Path("a") +
-                       "\n");
+  Write("velmoran.ini",
+        "[velmoran]\nIniFile=" + Path("far.ini") + "\nLogFile=" + Path("mine.log") + "\n");
+  Write("far.ini",
+        "[velmoran]\nLogFile=" + Path("theirs.log") + "\n[1]\nProgram=" + Path("a") + "\n");
   chmod(Path("far.ini").c_str(), 0666);
   ReportRefusals();
   ReportRefusals();
