@@ -1,5 +1,7 @@
 #include "app/claim.h"
 
+#include <cstdio>
+
 #include "log/log.h"
 #include "platform/instance.h"
 #include "settings/ini.h"
@@ -8,13 +10,23 @@ namespace {
 
 std::string claimed;
 std::string skipped;
+std::string unclaimed;
 
 }  // namespace
 
 bool ClaimSettings(const std::string& path) {
   if (path == claimed) return true;
-  if (!platform::ClaimSettingsFile(path)) return false;
-  claimed = path;
+  const platform::Claim claim = platform::ClaimSettingsFile(path);
+  if (!claim.ours) return false;
+  // Running unclaimed is said once per file, in the log as well as on
+  // standard error, since velmoran mostly runs where no one reads that.
+  if (!claim.unclaimed.empty() && unclaimed != path) {
+    std::fprintf(stderr, "velmoran: running without a claim on %s: %s\n", path.c_str(),
+                 claim.unclaimed.c_str());
+    LogLine("Unclaimed " + path + " (" + claim.unclaimed + ")");
+    unclaimed = path;
+  }
+  if (claim.unclaimed.empty()) claimed = path;
   return true;
 }
 

@@ -6,11 +6,18 @@
 
 namespace platform {
 
+struct Claim {
+  // False only when another velmoran of the same user holds the file;
+  // another account's process can neither take the claim nor keep velmoran
+  // from running.
+  bool ours = true;
+  // Why no claim could be had at all (velmoran then runs unclaimed), or "".
+  std::string unclaimed;
+};
+
 // Claims the settings file for this process, for as long as it lives or
-// until it claims another file, which moves the claim there. False only
-// when another velmoran of the same user holds it; another user's process
-// can neither take the claim nor keep velmoran from running. The claim
-// leaves nothing behind on disk and ends with the process, however it ends.
-bool ClaimSettingsFile(const std::string& settings_path);
+// until it claims another file, which moves the claim there. The claim ends
+// with the process, however it ends.
+Claim ClaimSettingsFile(const std::string& settings_path);
 
 }  // namespace platform

@@ -142,31 +142,45 @@ chown root:root "$f"
 : > "$dir/root-record"; chown "$ann:$ann" "$dir/root-record"
 runs "a root-owned 644 settings file" "$f" "$dir/root-record"
 
-# 6. Another account holds the name velmoran would claim.
+# 6. Another account tries to take the claim: it binds the abstract socket
+# names an older velmoran claimed (and could forge rows of /proc/net/unix
+# with them), and makes the claim folder of the /tmp fallback its own.
+# velmoran claims in ann's runtime folder, which bob cannot enter: it runs
+# its entry, and a second start of ann's still meets the first.
+install -d -o "$ann" -g "$ann" -m 700 "$dir/run-ann"
 f=$(folder claim)
 { own; entry claim "$f/record"; } | settings "$f/velmoran.ini" "$ann" 644
-start "$f"
-wait_for 10 has_count "$f/velmoran.log" "Started $f/velmoran" 1 || fail "no first start"
-name=$(grep -o "@velmoran/$(id -u "$ann")/[0-9a-f]*" /proc/net/unix | head -n 1)
-[[ -n $name ]] || fail "no claim name to squat"
-stop
-rm -f "$f/record"
+install -d -o "$bob" -g "$bob" -m 777 "/tmp/velmoran-$(id -u "$ann")"
 setpriv --reuid="$bob" --regid="$bob" --init-groups perl -MSocket -e '
-  socket(my $s, AF_UNIX, SOCK_STREAM, 0) or die;
-  bind($s, pack_sockaddr_un("\0" . substr($ARGV[0], 1))) or die "bind: $!";
-  $| = 1; print "held\n"; sleep 60' "$name" > "$dir/squat" &
+  my @held;
+  for my $n (0 .. 64) {
+    socket(my $s, AF_UNIX, SOCK_STREAM, 0) or die;
+    my $name = "velmoran/$ARGV[0]/" . ($n ? "x/$n" : "x");
+    bind($s, pack_sockaddr_un("\0$name\n0000: 00000002 0 0 1 01 1 @$name")) or die "bind: $!";
+    push @held, $s;
+  }
+  $| = 1; print "held\n"; sleep 60' "$(id -u "$ann")" > "$dir/squat" &
 squatter=$!
 runners+=("$squatter")
-wait_for 10 grep -q held "$dir/squat" || fail "bob could not bind $name"
-runs "velmoran with bob squatting its claim name" "$f"
-start "$f"
+wait_for 10 grep -q held "$dir/squat" || fail "bob could not bind the names"
+XDG_RUNTIME_DIR="$dir/run-ann" start "$f"
 first=$pid
-wait_for 10 has_count "$f/velmoran.log" "Started $f/velmoran" 3 || fail "no start beside the squatter"
-rc=0; as "$ann" timeout 10 "$f/velmoran" </dev/null >/dev/null 2>"$dir/second" || rc=$?
+wait_for 10 has_count "$f/velmoran.log" "Started $f/velmoran" 1 || fail "no start beside the squatter"
+wait_for 70 test -s "$f/record" || fail "the entry did not run beside the squatter"
+rc=0; XDG_RUNTIME_DIR="$dir/run-ann" as "$ann" timeout 10 "$f/velmoran" </dev/null >/dev/null 2>"$dir/second" || rc=$?
 [[ $rc -eq 0 ]] || fail "the second start ended with $rc"
 grep -qF "already running on $f/velmoran.ini" "$dir/second" || fail "the second start said: $(cat "$dir/second")"
 pid=$first; stop
+# With no runtime folder and no home, the claim would live in the /tmp
+# folder bob made his: velmoran says in its log that it runs unclaimed, and
+# still runs its entry.
+rm -f "$f/record"
+XDG_RUNTIME_DIR= HOME=/nonexistent start "$f"
+wait_for 10 has_count "$f/velmoran.log" "Unclaimed $f/velmoran.ini" 1 || fail "no Unclaimed line"
+wait_for 70 test -s "$f/record" || fail "the entry did not run unclaimed"
+stop
 kill -KILL "$squatter" 2>/dev/null || true; wait "$squatter" 2>/dev/null || true
+rm -rf "/tmp/velmoran-$(id -u "$ann")"
 
 # 7. velmoran-check refuses what velmoran refuses, and an unreadable file.
 c=$(folder check)

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-bool ClaimSettingsFile(const std::string& settings_path) {
+Claim ClaimSettingsFile(const std::string& settings_path) {
   char full[MAX_PATH * 4];
   const DWORD n = GetFullPathNameA(settings_path.c_str(), sizeof full, full, nullptr);
   std::string path = n > 0 && n < sizeof full ? std::string(full, n) : settings_path;
@@ -25,17 +25,17 @@ bool ClaimSettingsFile(const std::string& settings_path) {
   // in the Local namespace are the session's own; no other account sees them.
   static HANDLE held = nullptr;
   static std::string held_name;
-  if (held_name == name) return true;
+  if (held_name == name) return {true, ""};
   HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
-  if (mutex == nullptr) return true;  // no way to tell: run, as before
+  if (mutex == nullptr) return {true, "no mutex"};
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     CloseHandle(mutex);
-    return false;
+    return {false, ""};
   }
   if (held != nullptr) CloseHandle(held);
   held = mutex;
   held_name = name;
-  return true;
+  return {true, ""};
 }
 
 }  // namespace platform
