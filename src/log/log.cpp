@@ -31,6 +31,12 @@ void LogLine(const std::string& message) {
 
 void LogLineTo(const std::string& path, const std::string& message) {
   if (path.empty()) return;
-  platform::AppendToFile(
-      path, platform::FormatDateTime(platform::Now()) + " " + message + platform::kLineEnd);
+  const std::string line =
+      platform::FormatDateTime(platform::Now()) + " " + message + platform::kLineEnd;
+  if (platform::AppendToFile(path, line)) return;
+  // A log that cannot be written (its folder gone, refused, a full disk
+  // there) does not silence velmoran: the line goes to the log beside the
+  // executable instead.
+  const std::string fallback = DefaultLogPathOf(platform::ExecutablePath());
+  if (fallback != path) platform::AppendToFile(fallback, line);
 }

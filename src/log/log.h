@@ -12,5 +12,6 @@ std::string LogPath();
 void LogLine(const std::string& message);
 
 // The same line into the log at path, whatever the settings say; "" for
-// none.
+// none. A line the log at path does not take goes to the log beside the
+// executable.
 void LogLineTo(const std::string& path, const std::string& message);

@@ -16,12 +16,12 @@ bool FolderExists(const std::string& name);
 // True when both names lead to one and the same existing file.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Appends the bytes to the file in one write, creating the file if needed.
-// On POSIX systems a file another account owns, or a link another account
-// owns, is left alone, and standard error says so once.
-// The bytes land whole or not at all: a short write is cut back off.
-// Failures are swallowed: the caller has nowhere to report them.
-void AppendToFile(const std::string& path, const std::string& bytes);
+// Appends the bytes to the file in one write, creating the file if needed,
+// and says whether they landed. On POSIX systems only a regular file of the
+// user's (or root's) is written, never one reached through a link another
+// account owns, and standard error says once why a log is not written. The
+// bytes land whole or not at all: a short write is cut back off.
+bool AppendToFile(const std::string& path, const std::string& bytes);
 
 // The file's bytes, up to limit; false when it cannot be read or is larger.
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes);

@@ -30,8 +30,12 @@ constexpr Row kRows[] = {
      "keep one name: remove the other hard links, or replace them by copies", true},
     {RefusalCode::kAnyoneWrites, "anyone may write it", kMakeItYours, true},
     {RefusalCode::kGroupWrites, "its group may write it", kMakeItYours, true},
+    {RefusalCode::kAclWrites, "an ACL entry lets another account write it",
+     "remove the extended ACL entries: setfacl -b on the file", true},
     {RefusalCode::kForeignFolder, "its folder is owned by another user", kMakeItYours, true},
     {RefusalCode::kOthersWriteFolder, "others may write its folder", kMakeItYours, true},
+    {RefusalCode::kAclWritesFolder, "an ACL entry lets another account write its folder",
+     "remove the extended ACL entries: setfacl -b on the folder", true},
 };
 
 const Row* RowOf(const Refusal& r) {

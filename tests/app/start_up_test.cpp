@@ -98,6 +98,8 @@ struct FailedWriteCase {
   std::uint32_t interval_ms;
 };
 
+void PrintTo(const FailedWriteCase& c, std::ostream* os) { *os << c.name; }
+
 class FailedWrite : public Sandbox, public ::testing::WithParamInterface<FailedWriteCase> {};
 
 TEST_P(FailedWrite, StartUpGoesOnWithWhatItMeantToWrite) {

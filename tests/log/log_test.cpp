@@ -24,6 +24,22 @@ TEST_F(Log, AppendsADatedLineCreatingTheFile) {
   EXPECT_EQ(Read("run.log"), Line("Started x") + Line("ShutDown x"));
 }
 
+// A log that cannot take the line does not silence velmoran: the line goes
+// to the log beside the executable.
+TEST_F(Log, ALogThatCannotBeWrittenFallsBackBesideTheExecutable) {
+  IniWrite("velmoran", "LogFile", Path("missing") + platform::kPathSeparator + "run.log");
+  LogLine("Started x");
+  EXPECT_EQ(Read("velmoran.log"), Line("Started x"));
+}
+
+// No LogFile at all (start-up could not write it): the log beside the
+// executable, which is what start-up meant to write.
+TEST_F(Log, NoLogFileIsTheLogBesideTheExecutable) {
+  Write("velmoran.ini", "[velmoran]\nCheckPeriod=35\n");
+  LogLine("m");
+  EXPECT_EQ(Read("velmoran.log"), Line("m"));
+}
+
 TEST_F(Log, ThePathIsTrimmed) {
   Write("velmoran.ini", "[velmoran]\nLogFile=\"   " + Path("run.log") + "  \"\n");
   LogLine("m");

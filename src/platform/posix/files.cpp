@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/posix/internal.h"
 #include "platform/posix/profile_cache.h"
@@ -42,27 +43,35 @@ void SayOnce(const std::string& path, const char* why) {
   std::fprintf(stderr, "velmoran: not writing the log %s: %s\n", path.c_str(), why);
 }
 
-// The log open for appending, or -1. It is never opened through a link
+// The log open for appending, or -1. It is never reached through a link
 // that another account owns, which could lead into any file of the user's,
-// and a file another account owns is not written into.
+// and only a regular file of the user's is written: not another account's
+// file, nor a FIFO, socket or device someone else may be reading.
 int OpenLog(const std::string& path) {
-  const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  struct stat link {};
-  int fd = -1;
-  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    // No one else can swap a link of ours, even in a shared folder.
-    if (!TrustedOwner(link.st_uid, RunningUser())) {
-      SayOnce(path, "it is a link another account owns");
-      return -1;
-    }
-    fd = open(path.c_str(), flags, 0666);
-  } else {
-    fd = open(path.c_str(), flags | O_NOFOLLOW, 0666);
+  const Asker asker = RunningUser();
+  if (ForeignLinkOnTheWay(path, asker)) {
+    SayOnce(path, "a link on its way belongs to another account");
+    return -1;
   }
-  if (fd < 0) return -1;
+  int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  struct stat link {};
+  if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) flags |= O_NOFOLLOW;
+  const int fd = open(path.c_str(), flags, 0666);
+  if (fd < 0) {
+    SayOnce(path, std::strerror(errno));
+    return -1;
+  }
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !TrustedOwner(st.st_uid, RunningUser())) {
-    SayOnce(path, "another account owns it");
+  const char* why = nullptr;
+  if (fstat(fd, &st) != 0) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = "it is not a regular file";
+  } else if (!TrustedOwner(st.st_uid, asker)) {
+    why = "another account owns it";
+  }
+  if (why != nullptr) {
+    SayOnce(path, why);
     close(fd);
     return -1;
   }
@@ -79,11 +88,11 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& byte
   return ok;
 }
 
-void AppendToFile(const std::string& path, const std::string& bytes) {
+bool AppendToFile(const std::string& path, const std::string& bytes) {
   // O_APPEND makes each write land whole at the end, so two programs
   // sharing a log never cut into each other's lines.
   const int fd = OpenLog(path);
-  if (fd < 0) return;
+  if (fd < 0) return false;
   struct stat before {};
   const bool sized = fstat(fd, &before) == 0;
   ssize_t n;
@@ -97,6 +106,7 @@ void AppendToFile(const std::string& path, const std::string& bytes) {
     }
   }
   close(fd);
+  return n >= 0 && static_cast<std::size_t>(n) == bytes.size();
 }
 
 }  // namespace platform

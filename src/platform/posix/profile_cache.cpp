@@ -126,6 +126,13 @@ Refusal Unusable(int fd, const std::string& path, struct stat& st, FileState& st
   return {};
 }
 
+// A link another account owns, dangling on the way to a missing file, must
+// not lead a first write anywhere: such a file is refused like one that is
+// there.
+Refusal MissingFileRefusal(const std::string& path) {
+  return ForeignLinkOnTheWay(path, RunningUser());
+}
+
 void ReadInto(CachedFile& file) {
   file.state = FileState::kUnreadable;
   file.refusal = {};
@@ -133,8 +140,13 @@ void ReadInto(CachedFile& file) {
   file.racy = true;
   const int fd = OpenReadOnly(file.path);
   if (fd < 0) {
-    if (errno == ENOENT) file.state = FileState::kMissing;
-    if (errno != ENOENT) file.refusal = {RefusalCode::kUnreadable, errno};
+    const int error = errno;
+    if (error != ENOENT) {
+      file.refusal = {RefusalCode::kUnreadable, error};
+      return;
+    }
+    file.refusal = MissingFileRefusal(file.path);
+    file.state = file.refusal ? FileState::kRefused : FileState::kMissing;
     return;
   }
   std::string bytes;
@@ -191,7 +203,9 @@ const CachedFile& Load(const std::string& path) {
   CachedFile& file = Slot(path);
   if (error != 0) {
     file.state = error == ENOENT ? FileState::kMissing : FileState::kUnreadable;
-    file.refusal = error == ENOENT ? Refusal{} : Refusal{RefusalCode::kUnreadable, error};
+    file.refusal =
+        error == ENOENT ? MissingFileRefusal(path) : Refusal{RefusalCode::kUnreadable, error};
+    if (file.refusal && error == ENOENT) file.state = FileState::kRefused;
     file.index.reset();
     return file;
   }

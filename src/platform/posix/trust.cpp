@@ -1,8 +1,14 @@
 #include "platform/posix/trust.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include <cerrno>
 #include <climits>
@@ -44,8 +50,36 @@ Asker RunningUser() {
   return asker;
 }
 
-Refusal Distrust(const struct stat& file, const struct stat& folder, const struct stat* link,
-                 const Asker& asker) {
+bool AclLetsOthersWrite(const Permissions& node, const Asker& asker) {
+  // The kernel's layout: a 4-byte version, then 8-byte entries of a 2-byte
+  // tag, 2-byte permissions and a 4-byte id, all little-endian.
+  constexpr unsigned kUser = 0x02, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10;
+  constexpr unsigned kWrite = 2;
+  const std::string& a = node.acl;
+  const auto byte = [&a](std::size_t i) { return static_cast<unsigned char>(a[i]); };
+  if (a.size() < 4) return false;
+  bool masked_out = false;
+  for (std::size_t at = 4; at + 8 <= a.size(); at += 8) {
+    if ((byte(at) | byte(at + 1) << 8) == kMask) masked_out = ((byte(at + 2) & kWrite) == 0);
+  }
+  if (masked_out) return false;
+  for (std::size_t at = 4; at + 8 <= a.size(); at += 8) {
+    const unsigned tag = byte(at) | byte(at + 1) << 8;
+    const bool writes = (byte(at + 2) & kWrite) != 0;
+    const std::uint32_t id = static_cast<std::uint32_t>(byte(at + 4)) | byte(at + 5) << 8 |
+                             byte(at + 6) << 16 | static_cast<std::uint32_t>(byte(at + 7)) << 24;
+    if (!writes) continue;
+    if (tag == kUser && !TrustedOwner(static_cast<uid_t>(id), asker)) return true;
+    if (tag == kGroup && static_cast<gid_t>(id) != asker.private_group) return true;
+    if (tag == kGroupObj && node.st.st_gid != asker.private_group) return true;
+  }
+  return false;
+}
+
+Refusal Distrust(const Permissions& file_node, const Permissions& folder_node,
+                 const struct stat* link, const Asker& asker) {
+  const struct stat& file = file_node.st;
+  const struct stat& folder = folder_node.st;
   if (link != nullptr && !TrustedOwner(link->st_uid, asker)) return {RefusalCode::kForeignLink};
   if (S_ISDIR(file.st_mode)) return {RefusalCode::kFolder};
   if (!S_ISREG(file.st_mode)) return {RefusalCode::kNotRegular};
@@ -56,42 +90,95 @@ Refusal Distrust(const struct stat& file, const struct stat& folder, const struc
   if (file.st_nlink > 1) return {RefusalCode::kManyLinks};
   if (file.st_mode & S_IWOTH) return {RefusalCode::kAnyoneWrites};
   if (OthersMayWrite(file, asker)) return {RefusalCode::kGroupWrites};
+  if (AclLetsOthersWrite(file_node, asker)) return {RefusalCode::kAclWrites};
   if (!TrustedOwner(folder.st_uid, asker)) return {RefusalCode::kForeignFolder};
-  if (OthersMayWrite(folder, asker) && !(folder.st_mode & S_ISVTX)) {
-    return {RefusalCode::kOthersWriteFolder};
+  // In a sticky folder only the file's owner may replace it.
+  if (!(folder.st_mode & S_ISVTX)) {
+    if (OthersMayWrite(folder, asker)) return {RefusalCode::kOthersWriteFolder};
+    if (AclLetsOthersWrite(folder_node, asker)) return {RefusalCode::kAclWritesFolder};
+  }
+  return {};
+}
+
+namespace {
+
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = path.find('/', start);
+    const std::string part = path.substr(start, end == std::string::npos ? end : end - start);
+    if (!part.empty() && part != ".") parts.push_back(part);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+// The ACL of the open file or folder.
+std::string AclOf(int fd) {
+  char room[1024];
+  const ssize_t n = fgetxattr(fd, "system.posix_acl_access", room, sizeof room);
+  return n > 0 ? std::string(room, static_cast<std::size_t>(n)) : "";
+}
+
+}  // namespace
+
+Refusal ForeignLinkOnTheWay(const std::string& path, const Asker& asker) {
+  // Each name is looked at as it is, link or not, from the root or the
+  // current folder on; a link's target takes the place of the link.
+  std::vector<std::string> left = Components(path);
+  std::reverse(left.begin(), left.end());
+  std::string done = path.empty() || path[0] != '/' ? "." : "";
+  for (int links = 0; !left.empty();) {
+    const std::string name = left.back();
+    left.pop_back();
+    if (name == "..") {
+      const std::size_t slash = done.rfind('/');
+      done = slash == std::string::npos || slash == 0 ? (done.empty() || done[0] == '/' ? "" : ".")
+                                                      : done.substr(0, slash);
+      continue;
+    }
+    const std::string at = done + "/" + name;
+    struct stat st {};
+    if (lstat(at.c_str(), &st) != 0) return {};
+    if (!S_ISLNK(st.st_mode)) {
+      done = at;
+      continue;
+    }
+    if (!TrustedOwner(st.st_uid, asker)) return {RefusalCode::kForeignLink};
+    if (++links > 40) return {};
+    char target[PATH_MAX];
+    const ssize_t n = readlink(at.c_str(), target, sizeof target - 1);
+    if (n <= 0) return {};
+    const std::string to(target, static_cast<std::size_t>(n));
+    std::vector<std::string> more = Components(to);
+    left.insert(left.end(), more.rbegin(), more.rend());
+    if (to[0] == '/') done = "";
   }
   return {};
 }
 
 Refusal DistrustOpened(int fd, const std::string& path) {
-  struct stat file {};
-  if (fstat(fd, &file) != 0) return {RefusalCode::kUnreadable, errno};
-  // Every link on the way counts: whoever owns one may point it elsewhere.
-  // The first one that is not the asker's is judged, or else the first one.
+  Permissions file{};
+  if (fstat(fd, &file.st) != 0) return {RefusalCode::kUnreadable, errno};
   const Asker asker = RunningUser();
-  struct stat link_stat {};
-  bool is_link = false;
-  std::string at = path;
-  for (int hop = 0; hop < 16; ++hop) {
-    struct stat st {};
-    if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-    if (!is_link || TrustedOwner(link_stat.st_uid, asker)) link_stat = st;
-    is_link = true;
-    at = LinkTarget(at);
-    if (at.empty()) break;
-  }
+  // Whoever owns a link on the way may point it elsewhere.
+  const Refusal link = ForeignLinkOnTheWay(path, asker);
+  if (link) return link;
+  file.acl = AclOf(fd);
   // The folder that matters is the one that holds the file itself, where
   // whoever may write the folder may put another file in its place.
-  std::string real = path;
-  if (is_link) {
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr) return {RefusalCode::kUnreadable, errno};
-    real = resolved;
-  }
-  const std::string folder_name = FolderOrDot(real);
-  struct stat folder {};
-  if (stat(folder_name.c_str(), &folder) != 0) return {RefusalCode::kUnreadable, errno};
-  return Distrust(file, folder, is_link ? &link_stat : nullptr, asker);
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) == nullptr) return {RefusalCode::kUnreadable, errno};
+  const int folder_fd = open(FolderOrDot(resolved).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd < 0) return {RefusalCode::kUnreadable, errno};
+  Permissions folder{};
+  const bool seen = fstat(folder_fd, &folder.st) == 0;
+  folder.acl = AclOf(folder_fd);
+  close(folder_fd);
+  if (!seen) return {RefusalCode::kUnreadable, errno};
+  return Distrust(file, folder, nullptr, asker);
 }
 
 }  // namespace platform

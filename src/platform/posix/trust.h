@@ -24,11 +24,29 @@ Asker RunningUser();
 // Whether an owner is one the asker trusts: the asker, or root.
 bool TrustedOwner(uid_t owner, const Asker& asker);
 
-// Why the asker must not trust the file, or none when it may.
-// file is the opened file's fstat(); folder is the folder that holds it;
-// link, when the path was a symbolic link, is the link's own lstat().
-Refusal Distrust(const struct stat& file, const struct stat& folder, const struct stat* link,
+// A file's or folder's own permissions: its stat(), and its extended access
+// control list as the kernel stores it (the "system.posix_acl_access"
+// attribute), "" when it has none.
+struct Permissions {
+  struct stat st;
+  std::string acl;
+};
+
+// Whether the ACL lets an account other than the asker (and root) write,
+// through a named user or group entry, or the owning group's entry, within
+// the ACL's mask.
+bool AclLetsOthersWrite(const Permissions& node, const Asker& asker);
+
+// Why the asker must not trust the file, or none when it may. file is the
+// opened file's; folder is the folder that holds it; link, when the path
+// led through a symbolic link, is the lstat() of one another account owns,
+// or else of the first.
+Refusal Distrust(const Permissions& file, const Permissions& folder, const struct stat* link,
                  const Asker& asker);
+
+// The first symbolic link on the way to path, any component, that another
+// account owns; none when there is none (or nothing to follow).
+Refusal ForeignLinkOnTheWay(const std::string& path, const Asker& asker);
 
 // The same for the file open at fd, which was opened by path.
 Refusal DistrustOpened(int fd, const std::string& path);

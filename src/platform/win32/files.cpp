@@ -63,13 +63,13 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& byte
   return ok;
 }
 
-void AppendToFile(const std::string& path, const std::string& bytes) {
+bool AppendToFile(const std::string& path, const std::string& bytes) {
   // Append-only access puts each write at the end, whole, even when two
   // programs share the log.
   HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER before{};
   const BOOL sized = GetFileSizeEx(file, &before);
   DWORD written = 0;
@@ -86,6 +86,7 @@ void AppendToFile(const std::string& path, const std::string& bytes) {
       CloseHandle(again);
     }
   }
+  return written == bytes.size();
 }
 
 }  // namespace platform

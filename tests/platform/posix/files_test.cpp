@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <functional>
 
 #include "platform/posix/file_size_limit.h"
 #include "support/sandbox.h"
@@ -31,6 +37,80 @@ TEST_F(Files, SameFileFollowsLinks) {
   EXPECT_TRUE(platform::SameFile(Path("a"), Path("link")));
   EXPECT_FALSE(platform::SameFile(Path("a"), Path("b")));
   EXPECT_FALSE(platform::SameFile(Path("a"), Path("missing")));
+}
+
+// Where the log must not be written, each with the one line standard error
+// gets. Nothing is written into any of them, and a second line says nothing
+// more.
+struct LogTargetCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  const char* says;
+  const char* file = "target";
+};
+
+void PrintTo(const LogTargetCase& c, std::ostream* os) { *os << c.name; }
+
+class LogTargets : public Sandbox, public ::testing::WithParamInterface<LogTargetCase> {};
+
+TEST_P(LogTargets, AreRefusedWithOneLine) {
+  const LogTargetCase& c = GetParam();
+  const std::string path = Path(c.file);
+  c.make(path);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(platform::AppendToFile(path, "secret line\n"));
+  EXPECT_FALSE(platform::AppendToFile(path, "secret line\n"));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "velmoran: not writing the log " + path + ": " + c.says + "\n");
+}
+
+int Bound(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  return bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? fd : -1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogTargets,
+    ::testing::Values(LogTargetCase{"a folder",
+                                    [](const std::string& p) { mkdir(p.c_str(), 0700); },
+                                    "Is a directory"},
+                      LogTargetCase{"a FIFO with no reader",
+                                    [](const std::string& p) { mkfifo(p.c_str(), 0600); },
+                                    "No such device or address"},
+                      LogTargetCase{"a FIFO someone reads",
+                                    [](const std::string& p) {
+                                      mkfifo(p.c_str(), 0600);
+                                      open(p.c_str(),
+                                           O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // held open
+                                    },
+                                    "it is not a regular file"},
+                      LogTargetCase{"a socket", [](const std::string& p) { Bound(p); },
+                                    "No such device or address"},
+                      LogTargetCase{"a file in a missing folder", [](const std::string&) {},
+                                    "No such file or directory", "missing/target"}),
+    [](const ::testing::TestParamInfo<LogTargetCase>& info) { return CaseName(info.param.name); });
+
+// A file another account owns, and a link another account owns: needs root
+// to give them away.
+TEST_F(Files, AnotherAccountsFileOrLinkIsNotWrittenInto) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to another account needs root";
+  Write("theirs.log", "");
+  ASSERT_EQ(chown(Path("theirs.log").c_str(), 65534, 65534), 0);
+  Write("mine.log", "");
+  ASSERT_EQ(symlink(Path("mine.log").c_str(), Path("their-link.log").c_str()), 0);
+  ASSERT_EQ(lchown(Path("their-link.log").c_str(), 65534, 65534), 0);
+  ::testing::internal::CaptureStderr();
+  const bool theirs = platform::AppendToFile(Path("theirs.log"), "x\n");
+  const bool through = platform::AppendToFile(Path("their-link.log"), "x\n");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(theirs);
+  EXPECT_FALSE(through);
+  EXPECT_EQ(Read("mine.log"), "");
+  EXPECT_NE(said.find("another account owns it"), std::string::npos) << said;
+  EXPECT_NE(said.find("a link on its way belongs to another account"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
 #include "support/sandbox.h"
 
 namespace {
@@ -17,7 +21,42 @@ struct Node {
   mode_t mode;
   uid_t owner;
   gid_t group;
+  std::string acl = "";  // as the kernel stores it; "" for none
 };
+
+// An ACL in the kernel's layout from its entries: tag, permissions, id.
+struct AclEntry {
+  unsigned tag;
+  unsigned perm;
+  std::uint32_t id;
+};
+enum : unsigned {
+  kUserObj = 1,
+  kNamedUser = 2,
+  kGroupObj = 4,
+  kNamedGroup = 8,
+  kMask = 16,
+  kOtherEntry = 32
+};
+
+std::string Acl(std::initializer_list<AclEntry> entries) {
+  std::string bytes = {2, 0, 0, 0};
+  for (const AclEntry& e : entries) {
+    const unsigned char entry[8] = {
+        static_cast<unsigned char>(e.tag),      0,
+        static_cast<unsigned char>(e.perm),     0,
+        static_cast<unsigned char>(e.id),       static_cast<unsigned char>(e.id >> 8),
+        static_cast<unsigned char>(e.id >> 16), static_cast<unsigned char>(e.id >> 24)};
+    bytes.append(reinterpret_cast<const char*>(entry), sizeof entry);
+  }
+  return bytes;
+}
+
+// "-rw-rw-r--+": the owner, the private group reading, and one more entry,
+// within a mask.
+std::string AclWith(AclEntry extra, unsigned mask) {
+  return Acl({{kUserObj, 6, 0}, extra, {kGroupObj, 4, 0}, {kMask, mask, 0}, {kOtherEntry, 4, 0}});
+}
 
 struct TrustCase {
   const char* name;
@@ -108,25 +147,57 @@ const TrustCase kCases[] = {
      kHome,
      -1,
      platform::RefusalCode::kNotRegular},
+    {"an ACL entry lets another user write the file",
+     {S_IFREG | 0664, kUser, kPrivate, AclWith({kNamedUser, 6, kOther}, 6)},
+     kHome,
+     -1,
+     platform::RefusalCode::kAclWrites},
+    {"an ACL entry for another user, masked to reading",
+     {S_IFREG | 0644, kUser, kPrivate, AclWith({kNamedUser, 6, kOther}, 4)},
+     kHome,
+     -1,
+     platform::RefusalCode::kNone},
+    {"an ACL entry for the user alone",
+     {S_IFREG | 0664, kUser, kPrivate, AclWith({kNamedUser, 6, kUser}, 6)},
+     kHome,
+     -1,
+     platform::RefusalCode::kNone},
+    {"an ACL entry lets a shared group write the file",
+     {S_IFREG | 0664, kUser, kPrivate, AclWith({kNamedGroup, 6, kShared}, 6)},
+     kHome,
+     -1,
+     platform::RefusalCode::kAclWrites},
+    {"an ACL entry lets another user write the folder",
+     {S_IFREG | 0644, kUser, kPrivate},
+     {S_IFDIR | 0775, kUser, kPrivate, AclWith({kNamedUser, 7, kOther}, 7)},
+     -1,
+     platform::RefusalCode::kAclWritesFolder},
+    {"an ACL entry on a sticky folder",
+     {S_IFREG | 0644, kUser, kPrivate},
+     {S_IFDIR | 01775, kUser, kPrivate, AclWith({kNamedUser, 7, kOther}, 7)},
+     -1,
+     platform::RefusalCode::kNone},
 };
 
 void PrintTo(const TrustCase& c, std::ostream* os) { *os << c.name; }
 
-struct stat StatOf(const Node& node) {
-  struct stat st {};
-  st.st_mode = node.mode;
-  st.st_uid = node.owner;
-  st.st_gid = node.group;
-  return st;
+platform::Permissions StatOf(const Node& node) {
+  platform::Permissions p{};
+  p.st.st_mode = node.mode;
+  p.st.st_uid = node.owner;
+  p.st.st_gid = node.group;
+  p.st.st_nlink = 1;
+  p.acl = node.acl;
+  return p;
 }
 
 class Trust : public ::testing::TestWithParam<TrustCase> {};
 
 TEST_P(Trust, RefusesWhatAnotherAccountCouldHaveWritten) {
   const TrustCase& c = GetParam();
-  const struct stat file = StatOf(c.file);
-  const struct stat folder = StatOf(c.folder);
-  struct stat link = StatOf({S_IFLNK | 0777, static_cast<uid_t>(c.link_owner), kShared});
+  const platform::Permissions file = StatOf(c.file);
+  const platform::Permissions folder = StatOf(c.folder);
+  const struct stat link = StatOf({S_IFLNK | 0777, static_cast<uid_t>(c.link_owner), kShared}).st;
   const platform::Asker asker{kUser, kPrivate};
   EXPECT_EQ(platform::Distrust(file, folder, c.link_owner < 0 ? nullptr : &link, asker).code,
             c.refusal);
@@ -138,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Trust, ::testing::ValuesIn(kCases),
                          });
 
 TEST(Trust, AUserWithoutAPrivateGroupTrustsNoGroupWrite) {
-  const struct stat file = StatOf({S_IFREG | 0664, kUser, kPrivate});
+  const platform::Permissions file = StatOf({S_IFREG | 0664, kUser, kPrivate});
   const platform::Asker asker{kUser, static_cast<gid_t>(-1)};
   EXPECT_EQ(platform::Distrust(file, StatOf(kHome), nullptr, asker).code,
             platform::RefusalCode::kGroupWrites);
@@ -151,10 +222,9 @@ namespace {
 // A second name for the file, as cron refuses it.
 TEST(Trust, AFileWithAnotherNameIsRefused) {
   const platform::Asker asker{kUser, kPrivate};
-  struct stat file = StatOf({S_IFREG | 0644, kUser, kPrivate});
-  file.st_nlink = 1;
+  platform::Permissions file = StatOf({S_IFREG | 0644, kUser, kPrivate});
   EXPECT_FALSE(platform::Distrust(file, StatOf(kHome), nullptr, asker));
-  file.st_nlink = 2;
+  file.st.st_nlink = 2;
   EXPECT_EQ(platform::Distrust(file, StatOf(kHome), nullptr, asker).code,
             platform::RefusalCode::kManyLinks);
 }
