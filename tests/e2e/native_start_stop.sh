@@ -108,4 +108,18 @@ sleep 1
 kill -0 "$pid" 2>/dev/null || fail "a huge settings file stopped the start"
 stop -TERM
 [[ $(stat -c %s "$dir/velmoran.ini") -eq $((100 << 30)) ]] || fail "the huge file was changed"
+# A settings file stamped 45 seconds ahead (a clock that was ahead, a file
+# server's) is no save in progress: start-up does not wait for it, and a
+# close three seconds after the start is answered at once.
+rm -f "$dir/velmoran.ini" "$dir/velmoran.log"
+printf '[velmoran]\nCheckPeriod=\n' > "$dir/velmoran.ini"
+touch -d "@$(( $(date +%s) + 45 ))" "$dir/velmoran.ini"
+start_velmoran "$dir/velmoran"
+sleep 3
+kill -TERM "$pid"
+wait_for 3 bash -c "! kill -0 $pid" || fail "a close 3 s after start took longer with a future stamp"
+wait "$pid" || fail "exit status after the close"
+pid=""
+[[ $(count_matching "$dir/velmoran.log" "ShutDown") -eq 1 ]] || fail "no ShutDown line"
+expect_line "$dir/velmoran.ini" "CheckPeriod=35"
 echo "native start and close: ok"

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 
 #include "platform/paths.h"
 
@@ -28,12 +30,22 @@ std::int64_t MonotonicNs() {
 
 std::int64_t ContentChangedNs(const struct stat& st) { return Nanoseconds(st.st_mtim); }
 
-void RestUntil(std::int64_t when) {
-  const std::int64_t wait = when - NowNs();
-  if (wait <= 0) return;
-  timespec pause{static_cast<std::time_t>(wait / kNsPerSecond),
-                 static_cast<long>(wait % kNsPerSecond)};
-  nanosleep(&pause, nullptr);
+bool RestUntil(std::int64_t when) {
+  constexpr std::int64_t kSliceNs = 50'000'000;
+  for (;;) {
+    if (ClosePending()) return false;
+    const std::int64_t wait = std::min(when - NowNs(), kSliceNs);
+    if (wait <= 0) return true;
+    timespec pause{0, static_cast<long>(wait)};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+bool ClosePending() {
+  sigset_t pending;
+  if (sigpending(&pending) != 0) return false;
+  return sigismember(&pending, SIGTERM) == 1 || sigismember(&pending, SIGINT) == 1 ||
+         sigismember(&pending, SIGHUP) == 1;
 }
 
 std::string FolderOrDot(const std::string& path) {

@@ -30,8 +30,17 @@ std::int64_t MonotonicNs();
 // When the file's content last changed, on the wall clock.
 std::int64_t ContentChangedNs(const struct stat& st);
 
+// A stamp further ahead of the clock than this is no save in progress but a
+// clock that was (or is, on a file server) ahead: it counts as settled.
+constexpr std::int64_t kFutureStampNs = 5 * kNsPerSecond;
+
 // Sleeps until the wall clock reads when, or at once if it already does.
-void RestUntil(std::int64_t when);
+// False when a close request (SIGTERM, SIGINT, SIGHUP) waits to be answered:
+// the sleep ends then, so the request is not kept waiting.
+bool RestUntil(std::int64_t when);
+
+// Whether a close request waits, blocked, to be answered.
+bool ClosePending();
 
 // The folder that holds path, or "." for a bare name.
 std::string FolderOrDot(const std::string& path);

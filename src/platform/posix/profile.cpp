@@ -31,7 +31,8 @@ bool OurLastWrite(const struct stat& st) {
 
 // Whether the file read with stamp st may be changed now.
 bool AtRest(const struct stat& st) {
-  return OurLastWrite(st) || NowNs() - ContentChangedNs(st) >= kSaveSettleNs;
+  const std::int64_t age = NowNs() - ContentChangedNs(st);
+  return OurLastWrite(st) || age >= kSaveSettleNs || age < -kFutureStampNs;
 }
 
 }  // namespace
@@ -79,7 +80,9 @@ bool SystemWritePrivateProfileStringA(const char* section, const char* key, cons
     const CachedFile& now = Load(target);
     if (now.state == FileState::kRead && !AtRest(now.st)) {
       if (NowNs() >= give_up) return false;
-      RestUntil(std::max(ContentChangedNs(now.st) + kSaveSettleNs, NowNs() + 10'000'000));
+      // Each wait ends by the deadline, and at once for a close request.
+      const std::int64_t settled = ContentChangedNs(now.st) + kSaveSettleNs;
+      if (!RestUntil(std::min(std::max(settled, NowNs() + 10'000'000), give_up))) return false;
       continue;
     }
     ++attempt;

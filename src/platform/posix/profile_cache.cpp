@@ -52,7 +52,10 @@ std::uint64_t CurrentOperation() { return open_operations > 0 ? operation : 0; }
 bool IsRacy(const struct stat& st) {
   const std::int64_t changed = std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim));
   const bool fine = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
-  return NowNs() - changed < (fine ? RacyFineNs() : kRacyCoarseNs);
+  const std::int64_t age = NowNs() - changed;
+  // A stamp well ahead of the clock is a clock's doing, not a write in
+  // this tick: a change would give the file another stamp.
+  return age < (fine ? RacyFineNs() : kRacyCoarseNs) && age >= -kFutureStampNs;
 }
 
 // Network file systems answer stat() from a cache that may be a minute
