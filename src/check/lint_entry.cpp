@@ -30,6 +30,11 @@ std::vector<std::string> EntryKeys() {
 void CheckProgram(const std::string& where, const std::string& executable,
                   const std::string& raw_value, EntryReport& entry, std::vector<Warning>& out) {
   const std::string value = entry.fields.program;
+  if (raw_value.find('\0') != std::string::npos) {
+    out.push_back({where + " Program",
+                   "holds a NUL byte: velmoran reads, starts and logs it only up to there",
+                   "remove the NUL byte"});
+  }
   if (TrimSpaces(value).empty()) {
     out.push_back(
         {where + " Program", "blank: this entry never starts", "Program=<the file to start>"});

@@ -1,5 +1,6 @@
 #include "settings/ini.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -26,7 +27,9 @@ std::string ReadInto(std::uint32_t room, const std::string& section, const std::
   if (buffer.size() < room) buffer.resize(room);
   const std::uint32_t n = platform::GetPrivateProfileStringA(section.c_str(), key.c_str(), "",
                                                              buffer.data(), room, file.c_str());
-  return std::string(buffer.data(), n);
+  // A value holding a NUL byte is what comes before it, for every reader
+  // alike: the launch gets a C string, and the log must name what it got.
+  return std::string(buffer.data(), std::find(buffer.data(), buffer.data() + n, '\0'));
 }
 
 }  // namespace

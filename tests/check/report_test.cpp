@@ -77,6 +77,19 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"missing file", "[2]\nProgram=/no/such/file -x\n", "[2] Program",
                     "does not exist"}));
 
+// A NUL byte ends the value for velmoran; the checker says so, and reads
+// the value as velmoran does.
+TEST_F(Checker, ANulByteInProgramIsNamed) {
+  const Report report =
+      Check(Entry("[2]\nProgram=" + Path("tool.exe") + std::string("\0 --evil", 8) + "\n"));
+  ASSERT_EQ(report.entries.size(), 2u);
+  EXPECT_EQ(report.entries[1].fields.program, Path("tool.exe"));
+  bool named = false;
+  for (const Warning& w : report.warnings)
+    named |= w.where == "[2] Program" && w.problem.find("NUL") != std::string::npos;
+  EXPECT_TRUE(named) << ReportText(report);
+}
+
 TEST_F(Checker, TheQuoteTrapIsNamed) {
   Write("my tool.exe", "x");
   const Report report = Check(Entry("[2]\nProgram=\"" + Path("my tool.exe") + "\"\n"));

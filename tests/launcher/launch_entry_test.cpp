@@ -70,6 +70,17 @@ TEST_F(Launch, StartsTheFileMinimizedInItsFolderAndLogsTheWholeValue) {
   EXPECT_EQ(Read("velmoran.log"), Logged(Path("tool.exe") + " /quiet  now"));
 }
 
+// A NUL byte in the value ends it, for the launch and the log alike: the
+// log names what was started, with no NUL in its line.
+TEST_F(Launch, ANulByteEndsTheValueForLaunchAndLog) {
+  Write("velmoran.ini", "[velmoran]\nLogFile=" + Path("velmoran.log") + "\n[1]\nProgram=" +
+                            Path("tool.exe") + " -a" + std::string("\0 -b", 4) + "\n");
+  LaunchEntry("1");
+  ASSERT_EQ(Launches().size(), 1u);
+  EXPECT_EQ(Launches()[0].arguments, "-a");
+  EXPECT_EQ(Read("velmoran.log"), Logged(Path("tool.exe") + " -a"));
+}
+
 TEST_F(Launch, NoArgumentsMeansNull) {
   IniWrite("1", "Program", "\"" + Path("tool.exe") + "\"   ");
   LaunchEntry("1");
@@ -140,7 +151,8 @@ TEST_F(Launch, AProgramPathLongerThan254CharactersIsReadWhole) {
   const std::string folder = std::string(60, 'f');
   std::filesystem::create_directory(Path(folder));
   const std::size_t stem = 258 - Path(folder).size() - 1 - 4;
-  const std::string file = Path(folder) + platform::kPathSeparator + std::string(stem, 'n') + ".exe";
+  const std::string file =
+      Path(folder) + platform::kPathSeparator + std::string(stem, 'n') + ".exe";
   ASSERT_EQ(file.size(), 258u);
   std::ofstream(file) << "x";
   IniWrite("1", "Program", file + " -q");

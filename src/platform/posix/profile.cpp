@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -33,6 +34,21 @@ bool OurLastWrite(const struct stat& st) {
 bool AtRest(const struct stat& st) {
   const std::int64_t age = NowNs() - ContentChangedNs(st);
   return OurLastWrite(st) || age >= kSaveSettleNs || age < -kFutureStampNs;
+}
+
+// A UTF-16 file of an odd size ends in half a character, which its text
+// cannot hold: rewriting it would drop that byte, so it is not rewritten.
+bool HasOddByte(const CachedFile& file) {
+  const bool utf16 =
+      file.encoding == ini::TextEncoding::kUtf16Le || file.encoding == ini::TextEncoding::kUtf16Be;
+  if (!utf16 || file.st.st_size % 2 == 0) return false;
+  static std::string said;
+  if (said != file.path) {
+    std::fprintf(stderr, "velmoran: not writing %s: a UTF-16 file with an odd last byte\n",
+                 file.path.c_str());
+    said = file.path;
+  }
+  return true;
 }
 
 }  // namespace
@@ -92,6 +108,7 @@ bool SystemWritePrivateProfileStringA(const char* section, const char* key, cons
     const std::string& text = IndexOf(now).text;
     const std::string updated = ini::ProfileTextSet(text, section, key, value);
     if (existed && updated == text) return true;
+    if (existed && HasOddByte(now)) return false;
     const struct stat old = now.st;
     struct stat written {};
     const Outcome outcome = ReplaceFile(target, ini::EncodeText(updated, now.encoding),

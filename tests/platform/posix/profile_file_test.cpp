@@ -239,3 +239,21 @@ TEST_F(ProfileFile, ARefusedRedirectionIsSaidInTheDefaultFilesLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// A UTF-16 file whose size is odd ends in half a character: it is read,
+// but never rewritten, since the rewrite would drop that byte.
+TEST_F(ProfileFile, AUtf16FileWithAnOddLastByteIsNotRewritten) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : std::string("[s]\r\nk=1\r\n")) bytes += std::string{c, '\0'};
+  bytes += '\x41';  // the odd byte
+  Write("p.ini", bytes);
+  EXPECT_EQ(Value(Path("p.ini")), "1");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(Set(Path("p.ini"), "2"));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("odd last byte"), std::string::npos);
+  EXPECT_EQ(Read("p.ini"), bytes);
+}
+
+}  // namespace
