@@ -39,6 +39,7 @@ struct Report {
   bool catch_up = false;  // CatchUp=1
   std::vector<EntryReport> entries;
   std::string walk_stops_at;  // the first number without a section
+  bool list_full = false;     // it has one, past the room of the section list
   std::vector<std::string> never_read;
   std::vector<Warning> warnings;
   std::vector<ClockChange> clock_changes;  // the zone's, in the coming year

@@ -36,7 +36,8 @@ std::string ReportJson(const Report& r) {
              ",\"refused_by\":" + (e.refusal.empty() ? std::string("null") : JsonString(e.refusal));
     out += "}";
   }
-  out += "],\"walk_stops_at\":" + JsonString(r.walk_stops_at) + ",\"never_read\":[";
+  out += "],\"walk_stops_at\":" + JsonString(r.walk_stops_at) +
+         ",\"list_full\":" + (r.list_full ? "true" : "false") + ",\"never_read\":[";
   for (std::size_t i = 0; i < r.never_read.size(); ++i)
     out += std::string(i ? "," : "") + JsonString(r.never_read[i]);
   out += "],\"warnings\":[";

@@ -59,7 +59,10 @@ std::string EntryText(const EntryReport& e, const Report& r) {
 }
 
 std::string WalkText(const Report& r) {
-  std::string out = "\nThe walk stops at [" + r.walk_stops_at + "], which is missing.";
+  std::string out = "\nThe walk stops at [" + r.walk_stops_at + "], " +
+                    (r.list_full ? "past the room of the section list; it and every later entry "
+                                   "are never read."
+                                 : "which is missing.");
   if (!r.never_read.empty()) {
     out += " Never read:";
     for (const std::string& n : r.never_read) out += " [" + n + "]";

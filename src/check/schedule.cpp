@@ -24,6 +24,33 @@ int LastYear(const std::string& list, int from_year) {
   return std::min(last, 9999);
 }
 
+// Whether no year from from_year on can pass the Year list: every item is a
+// year already past, or no year at all. Found by reading the list, not by
+// walking the calendar to its end.
+bool NoYearFrom(const std::string& list, int from_year) {
+  if (ListMatches(list, std::to_string(from_year))) return false;
+  for (const std::string& item : ListItems(list)) {
+    const bool digits =
+        !item.empty() && item.size() <= 4 &&
+        std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits && std::stoi(item) >= from_year && std::to_string(std::stoi(item)) == item) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether no month the entry accepts has a date it accepts (29 February
+// counting, as some year has it).
+bool NoDateInAnyMonth(EntryRule& rule) {
+  for (int month = 1; month <= 12; ++month) {
+    for (int day = 1; day <= DaysInMonth(2000, month); ++day) {
+      if (rule.AcceptsMonthDate(month, day)) return false;
+    }
+  }
+  return true;
+}
+
 // The true minute the search starts at: from's own, or, for a moment given
 // by its local time alone, the first that shows it.
 std::int64_t TrueMinuteOf(const platform::LocalTime& from) {
@@ -114,7 +141,10 @@ std::string StartText(const Start& start) {
 std::vector<Start> NextStarts(const EntryFields& entry, const platform::LocalTime& from,
                               int count) {
   EntryRule rule(entry);
-  if (count <= 0 || rule.NeverInAnyDay()) return {};
+  if (count <= 0 || rule.NeverInAnyDay() || NoDateInAnyMonth(rule) ||
+      NoYearFrom(entry.lists.year, from.year)) {
+    return {};
+  }
   Gatherer gather(rule, TrueMinuteOf(from), count);
   const int last_year = LastYear(entry.lists.year, from.year);
   std::int64_t days = DaysFromCivil(from.year, from.month, from.day);

@@ -14,12 +14,27 @@
 namespace {
 
 MinuteGate gate;
+std::string said_unread;
+
+// Entries past the room of the section list cannot be seen by the walk:
+// said once, or nobody would know why they never start.
+void SayWhatIsNeverRead(int stop) {
+  const std::string section = std::to_string(stop);
+  std::string line;
+  if (stop <= kLastEntryNumber && IniSectionBeyondList(section)) {
+    line = "Unread [" + section + "] and every later entry (the list of section names is full at " +
+           std::to_string(kListRoom) + " characters)";
+  }
+  if (line != said_unread && !line.empty()) LogLine(line);
+  said_unread = line;
+}
 
 void WalkMinute(const RealMinute& r) {
-  ForEachEntry("", [&](const std::string& section) {
+  const int stop = ForEachEntry("", [&](const std::string& section) {
     EntryRule rule(section, "");
     if (StartsAt(rule, r)) LaunchEntry(section);
   });
+  SayWhatIsNeverRead(stop);
 }
 
 // Each entry that would have started in the minutes no tick came in (a
@@ -51,7 +66,10 @@ void HandleMissed(const std::vector<RealMinute>& missed, const RealMinute& now) 
 
 const std::string& LastMinute() { return gate.LastMinute(); }
 
-void ResetWalk() { gate = MinuteGate{}; }
+void ResetWalk() {
+  gate = MinuteGate{};
+  said_unread.clear();
+}
 
 void CheckEntries() {
   const GateStep step = gate.Pass(platform::Now());

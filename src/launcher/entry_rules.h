@@ -43,6 +43,9 @@ class EntryRule {
   // Whether no moment at all can pass the hour, minute and weekday lists.
   bool NeverInAnyDay();
   bool AcceptsDay(int year, int month, int day, int weekday);
+  bool AcceptsMonthDate(int month, int day) {
+    return Accepted(kMonth, month) && Accepted(kDate, day);
+  }
   bool AcceptsHour(int hour) { return Accepted(kHour, hour); }
   bool AcceptsMinute(int minute) { return Accepted(kMinute, minute); }
   bool AcceptsYear(int year);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::uint32_t kListRoom = 32767;
 // A path is read whole: room for the longest the system allows.
 const std::uint32_t kPathRoom = platform::kLongestPath + 1;
 
@@ -166,6 +165,9 @@ std::vector<std::string> ReadNames(const char* section, const std::string& path)
     names.emplace_back(list.data() + at);
     at += static_cast<std::uint32_t>(names.back().size()) + 1;
   }
+  // A full list ends in a name the room cut short ("677" of "6773"): it is
+  // no name of the file's.
+  if (n >= kListRoom - 2 && !names.empty()) names.pop_back();
   return names;
 }
 
@@ -177,6 +179,11 @@ std::vector<std::string> IniSectionNames(const std::string& path) {
 
 std::vector<std::string> IniKeyNames(const std::string& section, const std::string& path) {
   return ReadNames(section.c_str(), path);
+}
+
+bool IniSectionBeyondList(const std::string& section, const std::string& path) {
+  const platform::ProfileOperation operation;
+  return !IniSectionExists(section, path) && !IniKeyNames(section, path).empty();
 }
 
 bool IniSectionExists(const std::string& section, const std::string& path) {

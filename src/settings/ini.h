@@ -53,6 +53,9 @@ void IniWriteIfMissing(const std::string& section, const std::string& key, const
                        const std::string& path = "");
 bool IniKeyExists(const std::string& section, const std::string& key, const std::string& path = "");
 bool IniSectionExists(const std::string& section, const std::string& path = "");
+// Whether the section is in the file, with keys, but past the room of the
+// list of section names (kListRoom), so IniSectionExists cannot see it.
+bool IniSectionBeyondList(const std::string& section, const std::string& path = "");
 
 // Completes the own section: its program path, IniFile and LogFile.
 void InitSettings();

@@ -35,6 +35,11 @@ constexpr std::uint32_t kLongestValue = kValueRoom - 1;
 // The walk never goes past this entry number, whatever the file holds.
 constexpr int kLastEntryNumber = 32767;
 
+// The room the lists of section and key names are read into. A name the
+// room cuts is not in the list: with about 6,770 numbered sections the
+// list of section names is full, and the walk can go no further.
+constexpr std::uint32_t kListRoom = 32767;
+
 // The six texts an entry's time fields are matched against, one per field:
 // the present moment's (ClockFields proper), or an entry's lists in the same
 // shape.

@@ -90,6 +90,28 @@ TEST_F(Checker, ANulByteInProgramIsNamed) {
   EXPECT_TRUE(named) << ReportText(report);
 }
 
+// Past about 6,770 entries the list of section names is full: velmoran-check
+// says the walk reads no further, and takes no name the room cut short for
+// a duplicate.
+TEST_F(Checker, EntriesPastTheSectionListAreNamedTruly) {
+  std::string text = "[velmoran]\nLogFile=\n";
+  for (int n = 1; n <= 8000; ++n) text += "[" + std::to_string(n) + "]\nYear=2000\nProgram=x\n";
+  const Report report = Check(text);
+  EXPECT_TRUE(report.list_full);
+  const int stop = std::stoi(report.walk_stops_at);
+  EXPECT_GT(stop, 6000);
+  EXPECT_LT(stop, 8000);
+  bool said_full = false;
+  for (const Warning& w : report.warnings) {
+    EXPECT_EQ(w.problem.find("more than once"), std::string::npos) << w.where << ": " << w.problem;
+    EXPECT_EQ(w.problem.find("which is missing"), std::string::npos) << w.where;
+    said_full |= w.where == "[" + report.walk_stops_at + "]" &&
+                 w.problem.find("list of section names is full") != std::string::npos;
+  }
+  EXPECT_TRUE(said_full);
+  EXPECT_NE(ReportText(report).find("past the room of the section list"), std::string::npos);
+}
+
 TEST_F(Checker, TheQuoteTrapIsNamed) {
   Write("my tool.exe", "x");
   const Report report = Check(Entry("[2]\nProgram=\"" + Path("my tool.exe") + "\"\n"));

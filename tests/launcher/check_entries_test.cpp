@@ -65,6 +65,22 @@ TEST_F(Walk, AllSixFieldsMustAccept) {
   }
 }
 
+// The walk cannot see past the room of the section list: it says once which
+// entries it never reads, and not again at the next minute.
+TEST_F(Walk, EntriesPastTheSectionListAreSaidOnce) {
+  std::string text = "[velmoran]\nLogFile=" + Path("velmoran.log") + "\n";
+  for (int n = 1; n <= 8000; ++n) text += "[" + std::to_string(n) + "]\nYear=2000\n";
+  Write("velmoran.ini", text);
+  SetClock(kMonday0830);
+  CheckEntries();
+  SetClock({2026, 12, 14, 2, 8, 31, 0});
+  CheckEntries();
+  const std::string log = Read("velmoran.log");
+  EXPECT_NE(log.find("Unread ["), std::string::npos) << log;
+  EXPECT_EQ(log.find("Unread ["), log.rfind("Unread [")) << log;
+  EXPECT_NE(log.find("and every later entry"), std::string::npos) << log;
+}
+
 TEST_F(Walk, DateAndDayAreBothRequired) {
   // The 14th is a Monday: a Friday list stops it even though the date fits.
   Write("velmoran.ini", Entry(1, "Date=14\nDay=Friday\n" + Program("a.exe")));
