@@ -64,9 +64,11 @@ bool EntryRule::NeverInAnyDay() {
 }
 
 bool EntryRule::AcceptsYear(int year) {
-  const auto known = years_.find(year);
-  if (known != years_.end()) return known->second;
-  return years_[year] = ListMatches(List(kTimeFields[kYear]), std::to_string(year));
+  if (year != year_asked_) {
+    year_asked_ = year;
+    year_accepted_ = ListMatches(List(kTimeFields[kYear]), std::to_string(year));
+  }
+  return year_accepted_;
 }
 
 bool EntryRule::AcceptsDay(int year, int month, int day, int weekday) {

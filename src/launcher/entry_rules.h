@@ -5,7 +5,6 @@
 #pragma once
 
 #include <bitset>
-#include <map>
 #include <string>
 
 #include "platform/clock.h"
@@ -64,5 +63,8 @@ class EntryRule {
   EntryFields entry_;
   bool prepared_ = false;
   std::bitset<60> accepts_[kRows];  // by value, for every row but the year's
-  std::map<int, bool> years_;       // asked so far
+  // The last year asked and its answer: a search asks year after year, a
+  // walk one year at a time.
+  int year_asked_ = -1;
+  bool year_accepted_ = false;
 };

@@ -64,32 +64,41 @@ TEST(ProfileText, CarriageReturnLinesAndComments) {
 
 namespace {
 
-// What the Windows writer checks a copy by: the lines, in a writer's
-// layout, and a last line end that was there.
-struct LaidOutCase {
+// What the Windows writer checks kernel32's copy by: every line of the
+// original, in order, but the key's own, in any writer's layout.
+struct CopyCase {
   const char* name;
   const char* written;
-  bool same;
+  bool whole;
 };
 
-TEST(ProfileText, AWrittenCopyIsTheExpectedTextLineForLine) {
-  const std::string expected = "[a]\nk=1\n; note  \n\n[b]\nProgram=C:\\Tools\\backup.exe --full\n";
-  const LaidOutCase cases[] = {
-      {"the same", "[a]\nk=1\n; note  \n\n[b]\nProgram=C:\\Tools\\backup.exe --full\n", true},
-      {"CR LF, no blank line, a trimmed comment",
-       "[a]\r\nk=1\r\n; note\r\n[b]\r\nProgram=C:\\Tools\\backup.exe --full\r\n", true},
-      {"blanks around =", "[a]\nk = 1\n; note\n[b]\nProgram = C:\\Tools\\backup.exe --full\n",
+TEST(ProfileLayout, ACopyIsWhatWasAskedLineForLine) {
+  const std::string original =
+      "[velmoran]\nCheckPeriod=\n; note  \n\n[1]\nProgram=C:\\Tools\\backup.exe --full\n";
+  const CopyCase cases[] = {
+      {"the key set in place",
+       "[velmoran]\nCheckPeriod=35\n; note  \n\n[1]\nProgram=C:\\Tools\\backup.exe --full\n", true},
+      {"CR LF, no blank line, trimmed blanks, blanks around =",
+       "[velmoran]\r\nCheckPeriod = 35\r\n; note\r\n[1]\r\nProgram=C:\\Tools\\backup.exe "
+       "--full\r\n",
        true},
-      {"cut in a value", "[a]\nk=1\n; note\n[b]\nProgram=C:\\Tools\\backup.e", false},
-      {"cut before the last line end",
-       "[a]\nk=1\n; note\n[b]\nProgram=C:\\Tools\\backup.exe --full", false},
-      {"a section lost", "[a]\nk=1\n; note\n", false},
-      {"a comment cut", "[a]\nk=1\n; no", false},
-      {"another value", "[a]\nk=2\n; note\n[b]\nProgram=C:\\Tools\\backup.exe --full\n", false},
+      {"cut in a value", "[velmoran]\nCheckPeriod=35\n; note\n[1]\nProgram=C:\\Tools\\backup.e",
+       false},
+      {"cut just before the last line end",
+       "[velmoran]\nCheckPeriod=35\n; note\n[1]\nProgram=C:\\Tools\\backup.exe --full", false},
+      {"a section lost", "[velmoran]\nCheckPeriod=35\n; note\n", false},
+      {"another value for the key",
+       "[velmoran]\nCheckPeriod=1\n; note\n[1]\nProgram=C:\\Tools\\backup.exe --full\n", false},
+      {"a line changed at a seam",
+       "[velmoran]\nCheckPeriod=35\n; note\n[1]\nProgram=/bin/true e[3802]\n", false},
   };
-  for (const LaidOutCase& c : cases) {
-    EXPECT_EQ(ini::SameProfileText(expected, c.written), c.same) << c.name;
+  for (const CopyCase& c : cases) {
+    EXPECT_EQ(ini::WrittenAsAsked(original, c.written, "velmoran", "CheckPeriod", "35"), c.whole)
+        << c.name;
   }
+  // A key and its section added at the end.
+  EXPECT_TRUE(ini::WrittenAsAsked("[1]\nHour=8\n", "[1]\nHour=8\n[velmoran]\nLogFile=x.log\n",
+                                  "velmoran", "LogFile", "x.log"));
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 #include "platform/paths.h"
 #include "platform/refusal.h"
 #include "platform/write_timing.h"
-#include "text/profile_encoding.h"
 #include "text/profile_layout.h"
-#include "text/profile_text.h"
 
 #include <windows.h>
 
@@ -140,16 +138,14 @@ Stamp StillStamp(const char* file) {
 }
 
 // Whether the copy holds what kernel32 was asked to make of original, line
-// for line, with key set to value. kernel32 can say it
-// succeeded on a full disk with the copy cut short (seen under Wine), so its
-// answer alone cannot vouch for the copy.
+// for line, with key set to value. kernel32 can say it succeeded on a full
+// disk with the copy cut short (seen under Wine), so its answer alone cannot
+// vouch for the copy.
 bool CopyIsWhole(const std::string& copy, std::string original, const char* section,
                  const char* key, const char* value) {
   std::string written;
   if (!ReadWholeFile(copy, kLargestSettingsFile, written)) return false;
-  ini::DecodeText(original);
-  ini::DecodeText(written);
-  return ini::SameProfileText(ini::ProfileTextSet(original, section, key, value), written);
+  return ini::WrittenAsAsked(original, written, section, key, value);
 }
 
 }  // namespace
