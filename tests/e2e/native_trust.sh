@@ -142,6 +142,75 @@ chown root:root "$f"
 : > "$dir/root-record"; chown "$ann:$ann" "$dir/root-record"
 runs "a root-owned 644 settings file" "$f" "$dir/root-record"
 
+# 5b. An ACL entry that lets bob write: on the file (the group bits show
+# the ACL's mask, rw-rw-r--+), and on the folder. Both refused.
+if command -v setfacl >/dev/null; then
+  f=$(folder acl-file)
+  { own; entry aclfile "$f/record"; } | settings "$f/velmoran.ini" "$ann" 640
+  setfacl -m "u:$bob:rw" "$f/velmoran.ini"
+  refused "an ACL entry lets bob write the file" "$f" "$f/velmoran.log"
+  grep -qF "an ACL entry lets another account write it" "$f/velmoran.log" || fail "the ACL's reason"
+  f=$(folder acl-folder)
+  { own; entry aclfolder "$f/record"; } | settings "$f/velmoran.ini" "$ann" 644
+  setfacl -m "u:$bob:rwx" "$f"
+  refused "an ACL entry lets bob write the folder" "$f" "$f/velmoran.log"
+else
+  fail "setfacl is needed (Debian package acl)"
+fi
+
+# 5c. A group is ann's private one only while no one else is in it, by the
+# account database: bob given ann's group as his primary one makes her 664
+# file one he may write.
+f=$(folder primary-member)
+{ own; entry primary "$f/record"; } | settings "$f/velmoran.ini" "$ann" 664
+usermod -g "$ann" "$bob"
+refused "bob's primary group is ann's" "$f" "$f/velmoran.log"
+usermod -g "$bob" "$bob"
+
+# 5d. Links of bob's on the way: a dangling one at IniFile's path in a
+# sticky folder, aimed into ann's private folder, and one in the middle of
+# the path. Nothing is created through them; velmoran-check says exit 2.
+c=$(folder links-check)
+cp "$check" "$c/velmoran-check"
+p=$(folder private-target 700)
+drop="$dir/drop"
+install -d -m 1777 "$drop"
+as "$bob" ln -s "$p/made-by-velmoran.ini" "$drop/target.ini"
+f=$(folder dangling)
+own "IniFile=$drop/target.ini" | settings "$f/velmoran.ini" "$ann" 644
+refused "a dangling link of bob's at the IniFile path" "$f" "$f/velmoran.log"
+[[ ! -e $p/made-by-velmoran.ini ]] || fail "a file was created through bob's dangling link"
+rc=0; as "$ann" "$c/velmoran-check" "$f" >/dev/null || rc=$?
+[[ $rc -eq 2 ]] || fail "velmoran-check gave $rc for a dangling link of bob's"
+m=$(folder middle-target)
+{ own; entry middle "$m/record"; } | settings "$m/target.ini" "$ann" 644
+install -d -m 755 -o "$bob" "$dir/share"
+as "$bob" ln -s "$m" "$dir/share/dir"
+f=$(folder middle)
+own "IniFile=$dir/share/dir/target.ini" | settings "$f/velmoran.ini" "$ann" 644
+refused "a link of bob's in the middle of the path" "$f" "$f/velmoran.log"
+[[ ! -e $m/record ]] || fail "an entry ran through bob's link"
+rc=0; as "$ann" "$c/velmoran-check" "$f" >/dev/null || rc=$?
+[[ $rc -eq 2 ]] || fail "velmoran-check gave $rc for a link of bob's in the middle"
+
+# 5e. bob makes ann's log path in a shared folder a FIFO and reads it: he
+# reads nothing, and the lines go to the log beside ann's velmoran.
+mkfifo "$shared/ann-fifo.log"
+chown "$bob:$bob" "$shared/ann-fifo.log"
+chmod 666 "$shared/ann-fifo.log"
+as "$bob" timeout 20 cat "$shared/ann-fifo.log" > "$dir/bob-read" &
+reader=$!
+runners+=("$reader")
+f=$(folder fifo-log)
+{ own "LogFile=$shared/ann-fifo.log"; entry fifo "$f/record"; } | settings "$f/velmoran.ini" "$ann" 644
+start "$f"
+wait_for 10 test -s "$f/record" || fail "the entry with a FIFO log did not run"
+stop
+kill "$reader" 2>/dev/null || true; wait "$reader" 2>/dev/null || true
+[[ ! -s $dir/bob-read ]] || fail "bob read the log: $(cat "$dir/bob-read")"
+grep -qF "not writing the log $shared/ann-fifo.log" "$f/stderr" || fail "nothing said of the FIFO"
+wait_for 5 has_count "$f/velmoran.log" "Started $f/velmoran" 1 || fail "no fallback log beside the program"
+
 # 6. Another account tries to take the claim: it binds the abstract socket
 # names an older velmoran claimed (and could forge rows of /proc/net/unix
 # with them), and makes the claim folder of the /tmp fallback its own.

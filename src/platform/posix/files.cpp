@@ -48,7 +48,7 @@ void SayOnce(const std::string& path, const char* why) {
 // and only a regular file of the user's is written: not another account's
 // file, nor a FIFO, socket or device someone else may be reading.
 int OpenLog(const std::string& path) {
-  const Asker asker = RunningUser();
+  const Asker asker = RunningUserAlone();
   if (ForeignLinkOnTheWay(path, asker)) {
     SayOnce(path, "a link on its way belongs to another account");
     return -1;

@@ -133,7 +133,7 @@ Refusal Unusable(int fd, const std::string& path, struct stat& st, FileState& st
 // not lead a first write anywhere: such a file is refused like one that is
 // there.
 Refusal MissingFileRefusal(const std::string& path) {
-  return ForeignLinkOnTheWay(path, RunningUser());
+  return ForeignLinkOnTheWay(path, RunningUserAlone());
 }
 
 void ReadInto(CachedFile& file) {

@@ -33,21 +33,29 @@ bool OthersMayWrite(const struct stat& st, const Asker& asker) {
 bool TrustedOwner(uid_t owner, const Asker& asker) { return owner == asker.user || owner == 0; }
 
 Asker RunningUser() {
-  static const Asker asker = [] {
-    Asker a{getuid(), static_cast<gid_t>(-1)};
-    const passwd* pw = getpwuid(a.user);
-    if (pw == nullptr) return a;
-    const std::string name = pw->pw_name;
-    const gid_t gid = pw->pw_gid;
-    const group* gr = getgrgid(gid);
-    if (gr == nullptr || name != gr->gr_name) return a;
-    for (char** member = gr->gr_mem; *member != nullptr; ++member) {
-      if (name != *member) return a;
+  Asker a{getuid(), static_cast<gid_t>(-1)};
+  const passwd* pw = getpwuid(a.user);
+  if (pw == nullptr) return a;
+  const std::string name = pw->pw_name;
+  const gid_t gid = pw->pw_gid;
+  const group* gr = getgrgid(gid);
+  if (gr == nullptr || name != gr->gr_name) return a;
+  for (char** member = gr->gr_mem; *member != nullptr; ++member) {
+    if (name != *member) return a;
+  }
+  // Members by their primary group are not listed in the group's entry:
+  // only the account database's users say so.
+  bool shared = false;
+  setpwent();
+  while (const passwd* other = getpwent()) {
+    if (other->pw_gid == gid && other->pw_uid != a.user) {
+      shared = true;
+      break;
     }
-    a.private_group = gid;
-    return a;
-  }();
-  return asker;
+  }
+  endpwent();
+  if (!shared) a.private_group = gid;
+  return a;
 }
 
 bool AclLetsOthersWrite(const Permissions& node, const Asker& asker) {

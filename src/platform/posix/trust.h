@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -19,7 +20,11 @@ struct Asker {
   gid_t private_group;
 };
 
+// The running user and the user's private group, looked up afresh (the
+// account database may change while velmoran runs); the user alone where
+// no group is judged, which costs no look-up.
 Asker RunningUser();
+inline Asker RunningUserAlone() { return {getuid(), static_cast<gid_t>(-1)}; }
 
 // Whether an owner is one the asker trusts: the asker, or root.
 bool TrustedOwner(uid_t owner, const Asker& asker);
