@@ -8,13 +8,17 @@ GateStep MinuteGate::Pass(const platform::LocalTime& now) {
   GateStep step;
   const std::int64_t minute = MinuteOfSecond(now.utc);
   const std::string minute_of_hour = std::to_string(now.minute);
-  if (!walked_ || minute < utc_minute_) {
-    // The first tick, or a clock set back by hand: the true time went back
-    // with it, so nothing tells what was walked. The plain rule holds: a
-    // walk when the minute of the hour is another than the last.
+  if (!walked_ || utc_minute_ - minute >= kLongestCorrection) {
+    // The first tick, or a clock set back by hours: nothing tells what was
+    // walked. The plain rule holds: a walk when the minute of the hour is
+    // another than the last.
     if (walked_ && minute_of_hour == last_minute_) return step;
     step.now.local = now;
     local_high_ = LocalMinuteOf(now);
+  } else if (minute < utc_minute_) {
+    // A correction: the local minutes it shows again were walked.
+    step.now = JudgeMinute(now, local_high_);
+    local_high_ = std::max(local_high_, LocalMinuteOf(now));
   } else {
     if (minute == utc_minute_) return step;
     std::int64_t first = utc_minute_ + 1;

@@ -1,8 +1,12 @@
 // Which minutes a tick handles. Each new real minute is walked once: the
 // gate follows the true time (UTC), so a clock that jumps for daylight
 // saving or a new zone, or a machine that slept, is seen for what it did.
-// Only a clock set back by hand, which turns the true time back too, falls
-// back to the plain rule: a walk whenever the minute of the hour changes.
+// A clock corrected back by less than three hours (a time service's step of
+// a few seconds, say) turns the true time back too: the minutes it shows
+// again count as repeated, as in autumn's repeated hour, so an entry at
+// fixed times does not start twice, as cron does. Only a clock set back
+// further falls back to the plain rule: a walk whenever the minute of the
+// hour changes.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +18,10 @@
 
 // A sleep longer than this is looked at for its last week only.
 constexpr std::int64_t kMostMissedMinutes = 7 * 24 * 60;
+
+// A step back of the true time shorter than this is a correction; a longer
+// one is a clock set back on purpose.
+constexpr std::int64_t kLongestCorrection = 3 * 60;
 
 struct GateStep {
   bool walk = false;

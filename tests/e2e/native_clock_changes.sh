@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # native_clock_changes.sh VELMORAN VELMORAN_CHECK: velmoran's clock driven by
 # libfaketime in Berlin's real zone, through 2027's two daylight-saving
-# nights, a sleep of seven minutes and one of exactly an hour, and CatchUp.
+# nights, a sleep of seven minutes and one of exactly an hour, CatchUp, and a
+# clock corrected back by seconds.
 # velmoran-check lists the same starts for both nights.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -117,6 +118,30 @@ until_count 10 "$f/record" "fiftynine 08:59" 1
 set_utc "2027-06-01 07:59:50"  # 09:59:50
 until_count 10 "$f/record" "fiftynine 09:59" 1
 stop
+
+# A time service corrects the clock back 4 seconds just after 12:10 began:
+# the 12:09 and 12:10 entries, at fixed times, do not start a second time.
+f="$dir/correction"
+set_utc "2027-01-15 11:09:45"  # 12:09:45 CET
+run correction "[1]
+Hour=12
+Minute=9
+Program=$record nine $f/record
+[2]
+Hour=12
+Minute=10
+Program=$record ten $f/record
+"
+until_count 20 "$f/record" "ten 12:10" 1
+sleep 1
+# Four seconds back from where the fake clock is now.
+offset=$(tr -d '+' < "$clock")
+echo "+$(( offset - 4 ))" > "$clock"
+sleep 6  # 12:09:5x again, then 12:10 again
+stop
+cat "$f/record"
+[[ $(count_matching "$f/record" "nine") -eq 1 && $(count_matching "$f/record" "ten") -eq 1 ]] ||
+  fail "a 4-second correction started an entry twice"
 
 # velmoran-check lists the starts of both nights as velmoran made them.
 f="$dir/check"

@@ -34,10 +34,12 @@ const FakeZone kNewYork{{{Utc(2027, 1, 1, 0, 0), -18000},
                          {Utc(2027, 3, 14, 7, 0), -14400},
                          {Utc(2027, 11, 7, 6, 0), -18000}}};
 
-// Ticks at second 30 of every true minute from `from` to `to`, both in.
+// Ticks at that second (30 unless said) of every true minute from `from` to
+// `to`, both in.
 struct Span {
   std::int64_t from;
   std::int64_t to;
+  int second = 30;
 };
 
 struct ClockCase {
@@ -108,12 +110,29 @@ const ClockCase kCases[] = {
      false,
      {"x0 08:59", "x0 08:58"},
      {}},
-    {"a clock set back an hour waits for a new minute of the hour",
+    {"a clock set back three hours waits for a new minute of the hour",
      &kUtc,
      {"Minute=59", "Minute=0"},
-     {{kMonday0859, kMonday0859}, {kMonday0859 - Minutes(60), kMonday0859 - Minutes(59)}},
+     {{kMonday0859, kMonday0859}, {kMonday0859 - Minutes(180), kMonday0859 - Minutes(179)}},
      false,
-     {"x0 08:59", "x1 08:00"},
+     {"x0 08:59", "x1 06:00"},
+     {}},
+    {"a clock corrected back an hour: fixed times once, open ones at each real minute",
+     &kUtc,
+     {"Hour=8\nMinute=59", "Minute=59"},
+     {{kMonday0859, kMonday0859}, {kMonday0859 - Minutes(60), kMonday0859 + Minutes(1)}},
+     false,
+     {"x0 08:59", "x1 08:59", "x1 07:59", "x1 08:59"},
+     {}},
+    {"a clock corrected back 4 seconds just after a minute began",
+     &kUtc,
+     {"Hour=9\nMinute=0", "Hour=8\nMinute=59", "Minute=59,0"},
+     {{kMonday0859, kMonday0859, 30},
+      {kMonday0859 + Minutes(1), kMonday0859 + Minutes(1), 2},
+      {kMonday0859, kMonday0859, 58},
+      {kMonday0859 + Minutes(1), kMonday0859 + Minutes(2), 30}},
+     false,
+     {"x1 08:59", "x2 08:59", "x0 09:00", "x2 09:00", "x2 08:59", "x2 09:00"},
      {}},
     {"Berlin, autumn: the repeated hour",
      &kBerlin,
@@ -170,7 +189,7 @@ TEST_P(ClockChanges, StartEachDueEntryOnceAndSayWhatWasMissed) {
   std::vector<std::string> started;
   for (const Span& span : c.ticks) {
     for (std::int64_t t = span.from; t <= span.to; t += 60) {
-      SetTrueTime(t + 30);
+      SetTrueTime(t + span.second);
       const std::size_t before = Launches().size();
       CheckEntries();
       const std::string at = MinuteText(platform::Now()).substr(11, 5);
