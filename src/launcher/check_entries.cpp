@@ -54,7 +54,9 @@ void HandleMissed(const std::vector<RealMinute>& missed, const RealMinute& now) 
     }
     if (count == 0) return;
     if (!catch_up) {
-      LogLine("Missed " + rule.Program() + " (" + MinuteText(first) + ", " + std::to_string(count) +
+      // The minute is dated as the log dates its own lines.
+      LogLine("Missed " + rule.Program() + " (" + platform::FormatDateTime(first) + ", " +
+              std::to_string(count) +
               (count == 1 ? " time)" : " times)"));
     } else if (!StartsAt(rule, now)) {
       LaunchEntry(section);  // due now as well: the walk starts it, once

@@ -7,8 +7,7 @@
 #include "platform/clock.h"
 #include "settings/schema.h"
 
-// "2026-12-14 08:30 Monday": a minute as the log's Missed lines and
-// velmoran-check show it.
+// "2026-12-14 08:30 Monday": a minute as velmoran-check shows it.
 std::string MinuteText(const platform::LocalTime& moment);
 
 // English names whatever the machine's language; "" outside the table.

@@ -97,8 +97,8 @@ Program=$record six $f/record
   cat "$f/velmoran.log"
   if [[ $catch_up -eq 0 ]]; then
     expect_line_part() { grep -qF -- "$2" "$1" || fail "no '$2' in $1"; }
-    expect_line_part "$f/velmoran.log" "Missed $record nine $f/record (2027-06-01 09:00 Tuesday, 1 time)"
-    expect_line_part "$f/velmoran.log" "Missed $record three $f/record (2027-06-01 09:03 Tuesday, 1 time)"
+    expect_line_part "$f/velmoran.log" "Missed $record nine $f/record (2027-06-01 09:00:00, 1 time)"
+    expect_line_part "$f/velmoran.log" "Missed $record three $f/record (2027-06-01 09:03:00, 1 time)"
     [[ $(count_matching "$f/record" "nine") -eq 0 ]] || fail "a missed entry started without CatchUp"
   else
     [[ $(count_matching "$f/record" "nine 09:06") -eq 1 && $(count_matching "$f/record" "three 09:06") -eq 1 ]] ||

@@ -3,6 +3,7 @@
 // a true time and the local time its zone gives.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,8 @@ const ClockCase kCases[] = {
       {kMonday0859 + Minutes(7), kMonday0859 + Minutes(7)}},
      false,
      {"x2 09:06"},
-     {"Missed PATHx0 (2026-12-14 09:00 Monday, 1 time)",
-      "Missed PATHx1 (2026-12-14 09:03 Monday, 1 time)"}},
+     {"Missed PATHx0 (2026-12-14 09:00, 1 time)",
+      "Missed PATHx1 (2026-12-14 09:03, 1 time)"}},
     {"a sleep across minutes, caught up",
      &kUtc,
      {"Hour=9\nMinute=0", "Hour=9\nMinute=3", "Hour=9\nMinute=6"},
@@ -81,28 +82,28 @@ const ClockCase kCases[] = {
      {{kMonday0859, kMonday0859}, {kMonday0859 + Minutes(60), kMonday0859 + Minutes(60)}},
      false,
      {"x0 08:59", "x0 09:59"},
-     {"Missed PATHx1 (2026-12-14 09:30 Monday, 1 time)"}},
+     {"Missed PATHx1 (2026-12-14 09:30, 1 time)"}},
     {"a sleep of three hours",
      &kUtc,
      {"Minute=59"},
      {{kMonday0859, kMonday0859}, {kMonday0859 + Minutes(180), kMonday0859 + Minutes(180)}},
      false,
      {"x0 08:59", "x0 11:59"},
-     {"Missed PATHx0 (2026-12-14 09:59 Monday, 2 times)"}},
+     {"Missed PATHx0 (2026-12-14 09:59, 2 times)"}},
     {"a sleep of two days",
      &kUtc,
      {"Hour=8\nMinute=59"},
      {{kMonday0859, kMonday0859}, {kMonday0859 + Minutes(2880), kMonday0859 + Minutes(2880)}},
      false,
      {"x0 08:59", "x0 08:59"},
-     {"Missed PATHx0 (2026-12-15 08:59 Tuesday, 1 time)"}},
+     {"Missed PATHx0 (2026-12-15 08:59, 1 time)"}},
     {"a clock set forward",
      &kUtc,
      {"Hour=9\nMinute=15", "Hour=9\nMinute=40"},
      {{kMonday0859, kMonday0859}, {kMonday0859 + Minutes(31), kMonday0859 + Minutes(31)}},
      false,
      {},
-     {"Missed PATHx0 (2026-12-14 09:15 Monday, 1 time)"}},
+     {"Missed PATHx0 (2026-12-14 09:15, 1 time)"}},
     {"a clock set back a minute walks the minute again",
      &kUtc,
      {"Minute=58,59"},
@@ -169,7 +170,7 @@ const ClockCase kCases[] = {
       {Utc(2027, 3, 28, 1, 10), Utc(2027, 3, 28, 1, 10)}},
      false,
      {},
-     {"Missed PATHx0 (2027-03-28 03:00 Sunday, 1 time)"}},
+     {"Missed PATHx0 (2027-03-28 03:00, 1 time)"}},
 };
 
 class ClockChanges : public Sandbox, public ::testing::WithParamInterface<ClockCase> {};
@@ -202,6 +203,13 @@ TEST_P(ClockChanges, StartEachDueEntryOnceAndSayWhatWasMissed) {
   const std::string log = Read("velmoran.log");
   for (std::string piece : c.log) {
     piece.replace(piece.find("PATH"), 4, folder_ + platform::kPathSeparator);
+    // "(2026-12-14 09:00, ": the minute as the log dates its lines.
+    const std::size_t open = piece.find('(');
+    platform::LocalTime minute{};
+    std::sscanf(piece.c_str() + open + 1, "%d-%d-%d %d:%d", &minute.year, &minute.month, &minute.day,
+                &minute.hour, &minute.minute);
+    minute.weekday = CivilFromDays(DaysFromCivil(minute.year, minute.month, minute.day)).weekday;
+    piece.replace(open + 1, 16, platform::FormatDateTime(minute));
     EXPECT_NE(log.find(piece), std::string::npos) << piece << "\n" << log;
   }
   if (c.log.empty()) {
