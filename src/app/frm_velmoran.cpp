@@ -10,7 +10,8 @@
 #include "settings/schema.h"
 
 void Timer1_Timer() {
-  ReportRefusals();
+  // None of a refused file's entries run.
+  if (ReportRefusals()) return;
   if (ClaimSettingsInEffect()) CheckEntries();
 }
 

@@ -12,7 +12,7 @@ std::string said;
 
 }  // namespace
 
-void ReportRefusals() {
+bool ReportRefusals() {
   const RefusedFile refused = RefusedSettingsOf(platform::ExecutablePath());
   const std::string line =
       refused.why ? "Refused " + refused.path + " (" + platform::RefusalText(refused.why) + ")"
@@ -21,6 +21,7 @@ void ReportRefusals() {
   // trusted default file, or else the one beside the executable.
   if (line != said && !line.empty()) LogLine(line);
   said = line;
+  return static_cast<bool>(refused.why);
 }
 
 void ResetRefusals() { said.clear(); }

@@ -7,7 +7,8 @@
 // starts, and again only when the reason changes. The line goes to the log
 // the default file names if that one is trusted, or else to the default log
 // beside the executable.
-void ReportRefusals();
+// Returns whether a settings file is refused: then no entry is walked.
+bool ReportRefusals();
 
 // Forgets what was said, as at start.
 void ResetRefusals();

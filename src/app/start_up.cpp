@@ -5,6 +5,7 @@
 #include "app/refusals.h"
 #include "log/log.h"
 #include "platform/message_loop.h"
+#include "platform/paths.h"
 #include "settings/check_period.h"
 #include "settings/ini.h"
 #include "settings/schema.h"
@@ -35,9 +36,14 @@ std::string SettleCheckPeriod(const std::string& own) {
 }  // namespace
 
 void Main() {
-  InitSettings();
-  const std::string own = OwnSectionName();
-  platform::SetTimer1Interval(TimerInterval(CheckPeriodSeconds(SettleCheckPeriod(own))));
+  // Nothing is written into a settings file velmoran refuses, nor read from
+  // it: velmoran runs on its defaults and says why in the log.
+  std::string period;
+  if (!RefusedSettingsOf(platform::ExecutablePath()).why) {
+    InitSettings();
+    period = SettleCheckPeriod(OwnSectionName());
+  }
+  platform::SetTimer1Interval(TimerInterval(CheckPeriodSeconds(period)));
   // The path start-up wrote as Program, whether or not the write held.
   LogLine("Started " + ProgramPath());
   ReportRefusals();

@@ -6,7 +6,6 @@
 #include "check/field_checks.h"
 #include "check/lint_entry.h"
 #include "check/raw_text.h"
-#include "platform/access.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "settings/check_period.h"
@@ -108,12 +107,6 @@ Report BuildReport(const std::string& executable, const platform::LocalTime& now
   }
   report.readable = platform::OrdinaryFileExists(report.settings_path);
   if (!report.readable) return report;
-  const std::string exposure = platform::OthersMayWrite(report.settings_path);
-  if (!exposure.empty()) {
-    report.warnings.push_back({report.settings_path, exposure + ", so the entries may not be yours",
-                               "let only yourself, the administrators and SYSTEM write the file "
-                               "and its folder (Properties > Security)"});
-  }
   CheckOwnSection(OwnSectionNameOf(executable), report);
   const std::unique_ptr<const ini::ProfileIndex> raw = ReadRawSettings(report.settings_path);
   if (raw != nullptr) {

@@ -15,10 +15,15 @@ std::string LogPath() {
   // The file in effect names the log. When it cannot be used (refused, or
   // unreadable), the default file's LogFile still can; when neither has
   // one, start-up could not write it (a full disk), and the log is the one
-  // it meant to write.
-  for (const std::string& file : {IniPath(), DefaultSettingsPathOf(exe)}) {
-    if (IniKeyExists(own, kLogFileKey, file))
+  // it meant to write. A refused file names nothing, and a refused default
+  // file leads nowhere.
+  const std::string standard = DefaultSettingsPathOf(exe);
+  if (platform::ProfileFileRefusal(standard)) return DefaultLogPathOf(exe);
+  for (const std::string& file : {IniPath(), standard}) {
+    if (platform::ProfileFileRefusal(file)) continue;
+    if (IniKeyExists(own, kLogFileKey, file)) {
       return TrimSpaces(IniReadPath(own, kLogFileKey, file));
+    }
   }
   return DefaultLogPathOf(exe);
 }
@@ -36,7 +41,14 @@ void LogLineTo(const std::string& path, const std::string& message) {
   if (platform::AppendToFile(path, line)) return;
   // A log that cannot be written (its folder gone, refused, a full disk
   // there) does not silence velmoran: the line goes to the log beside the
-  // executable instead.
+  // executable instead, which says once why.
   const std::string fallback = DefaultLogPathOf(platform::ExecutablePath());
-  if (fallback != path) platform::AppendToFile(fallback, line);
+  if (fallback == path) return;
+  static std::string said;
+  if (said != path) {
+    said = path;
+    platform::AppendToFile(fallback, platform::FormatDateTime(platform::Now()) + " Unwritable " +
+                                         path + " (its lines go here)" + platform::kLineEnd);
+  }
+  platform::AppendToFile(fallback, line);
 }

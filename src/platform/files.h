@@ -17,10 +17,11 @@ bool FolderExists(const std::string& name);
 bool SameFile(const std::string& a, const std::string& b);
 
 // Appends the bytes to the file in one write, creating the file if needed,
-// and says whether they landed. On POSIX systems only a regular file of the
-// user's (or root's) is written, never one reached through a link another
-// account owns, and standard error says once why a log is not written. The
-// bytes land whole or not at all: a short write is cut back off.
+// and says whether they landed. Only a file of the user's (or root's, or
+// the administrators') is written, never one reached through a link (or
+// junction) another account owns; on POSIX systems only a regular file,
+// and standard error says once why a log is not written. The bytes land
+// whole or not at all: a short write is cut back off.
 bool AppendToFile(const std::string& path, const std::string& bytes);
 
 // The file's bytes, up to limit; false when it cannot be read or is larger.

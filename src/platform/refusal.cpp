@@ -6,8 +6,11 @@ namespace platform {
 namespace {
 
 constexpr char kMakeItYours[] =
-    "make the file and its folder yours (or root's) and writable by you alone: chown, and "
-    "chmod go-w";
+    "make the file and its folder yours and writable by you alone: on Linux chown and chmod "
+    "go-w; on Windows icacls (see the README)";
+constexpr char kRemoveAclEntries[] =
+    "remove the access list entries that let other accounts write: on Linux setfacl -b; on "
+    "Windows icacls (see the README)";
 constexpr char kMakeItReadable[] = "make it a settings file that velmoran can read";
 
 struct Row {
@@ -30,12 +33,12 @@ constexpr Row kRows[] = {
      "keep one name: remove the other hard links, or replace them by copies", true},
     {RefusalCode::kAnyoneWrites, "anyone may write it", kMakeItYours, true},
     {RefusalCode::kGroupWrites, "its group may write it", kMakeItYours, true},
-    {RefusalCode::kAclWrites, "an ACL entry lets another account write it",
-     "remove the extended ACL entries: setfacl -b on the file", true},
+    {RefusalCode::kAclWrites, "an ACL entry lets another account write it", kRemoveAclEntries,
+     true},
     {RefusalCode::kForeignFolder, "its folder is owned by another user", kMakeItYours, true},
     {RefusalCode::kOthersWriteFolder, "others may write its folder", kMakeItYours, true},
     {RefusalCode::kAclWritesFolder, "an ACL entry lets another account write its folder",
-     "remove the extended ACL entries: setfacl -b on the folder", true},
+     kRemoveAclEntries, true},
 };
 
 const Row* RowOf(const Refusal& r) {

@@ -103,15 +103,16 @@ TEST_F(Walk, OnlyTheFirstTickOfAMinuteWalks) {
   EXPECT_EQ(Started(), Files({"a.exe", "a.exe", "b.exe"}));
 }
 
-TEST_F(Walk, TheGateLooksAtTheMinuteOfTheHourOnly) {
-  Write("velmoran.ini", Entry(1, "Hour=9\nMinute=5\n" + Program("a.exe")) +
-                            Entry(2, "Hour=10\nMinute=4\n" + Program("b.exe")));
+// After a clock set back by hours, only the minute of the hour tells.
+TEST_F(Walk, AClockSetBackByHoursLooksAtTheMinuteOfTheHourOnly) {
+  Write("velmoran.ini", Entry(1, "Hour=7\nMinute=5\n" + Program("a.exe")) +
+                            Entry(2, "Hour=7\nMinute=4\n" + Program("b.exe")));
   SetClock({2026, 12, 14, 2, 10, 5});
   CheckEntries();
-  SetClock({2026, 12, 14, 2, 9, 5});  // set back an hour: same minute
+  SetClock({2026, 12, 14, 2, 7, 5});  // set back three hours: same minute
   CheckEntries();
   EXPECT_TRUE(Launches().empty());
-  SetClock({2026, 12, 14, 2, 10, 4});  // set back a minute: walks again
+  SetClock({2026, 12, 14, 2, 7, 4});  // another minute of the hour: walks again
   CheckEntries();
   EXPECT_EQ(Started(), Files({"b.exe"}));
 }

@@ -27,9 +27,12 @@ TEST_F(Log, AppendsADatedLineCreatingTheFile) {
 // A log that cannot take the line does not silence velmoran: the line goes
 // to the log beside the executable.
 TEST_F(Log, ALogThatCannotBeWrittenFallsBackBesideTheExecutable) {
-  IniWrite("velmoran", "LogFile", Path("missing") + platform::kPathSeparator + "run.log");
+  const std::string unwritable = Path("missing") + platform::kPathSeparator + "run.log";
+  IniWrite("velmoran", "LogFile", unwritable);
   LogLine("Started x");
-  EXPECT_EQ(Read("velmoran.log"), Line("Started x"));
+  LogLine("ShutDown x");
+  EXPECT_EQ(Read("velmoran.log"), Line("Unwritable " + unwritable + " (its lines go here)") +
+                                      Line("Started x") + Line("ShutDown x"));
 }
 
 // No LogFile at all (start-up could not write it): the log beside the

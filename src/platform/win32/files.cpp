@@ -2,6 +2,12 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
+
+#include <vector>
+
+#include "platform/win32/trust.h"
+
 namespace platform {
 
 const char kLineEnd[] = "\r\n";
@@ -63,7 +69,30 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& byte
   return ok;
 }
 
+namespace {
+
+// A log reached through another account's link or junction could lead into
+// any file of the user's, and a file another account owns is theirs to
+// read: neither is written.
+bool LogMayBeWritten(const std::string& path) {
+  const std::vector<BYTE> sid = RunningUserSid();
+  const PSID user = sid.empty() ? nullptr : const_cast<BYTE*>(sid.data());
+  if (ForeignLinkOnTheWay(path, user)) return false;
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                            nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return true;  // no such file yet: it will be the user's
+  }
+  const bool trusted = owner != nullptr && TrustedSid(owner, user);
+  LocalFree(descriptor);
+  return trusted;
+}
+
+}  // namespace
+
 bool AppendToFile(const std::string& path, const std::string& bytes) {
+  if (!LogMayBeWritten(path)) return false;
   // Append-only access puts each write at the end, whole, even when two
   // programs share the log.
   HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA,

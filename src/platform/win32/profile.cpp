@@ -3,10 +3,13 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/refusal.h"
+#include "platform/win32/trust.h"
 #include "platform/write_timing.h"
 #include "text/profile_layout.h"
 
 #include <windows.h>
+
+#include <aclapi.h>
 
 #include <string>
 #include <string_view>
@@ -34,9 +37,39 @@ bool SystemProfileNameListed(const char* section, const char* name, std::uint32_
          names.compare(0, inner.size() - 1, std::string_view(inner).substr(1)) == 0;
 }
 
-// kernel32 decides what it can read, and Windows' access control who may
-// write the file; velmoran-check reports a file others may write.
-Refusal SystemProfileFileRefusal(const char* /*file*/) { return {}; }
+namespace {
+
+// The object's owner and access list, judged; unreadable when they cannot
+// be read.
+Refusal DistrustObject(const std::string& path, PSID user, bool folder) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  const DWORD error = GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT,
+                                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                            nullptr, nullptr, nullptr, nullptr, &descriptor);
+  if (error != ERROR_SUCCESS) return {RefusalCode::kUnreadable, 13};  // EACCES
+  const Refusal why = DistrustDescriptor(descriptor, user, folder);
+  LocalFree(descriptor);
+  return why;
+}
+
+}  // namespace
+
+// kernel32 reads whatever the user may read; whose file it is, velmoran
+// judges by the file's and its folder's owners and access lists.
+Refusal SystemProfileFileRefusal(const char* file) {
+  if (file == nullptr || *file == '\0') return {};
+  const std::vector<BYTE> sid = RunningUserSid();
+  const PSID user = sid.empty() ? nullptr : const_cast<BYTE*>(sid.data());
+  const Refusal link = ForeignLinkOnTheWay(file, user);
+  if (link) return link;
+  const DWORD attributes = GetFileAttributesA(file);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {};  // no file yet
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {RefusalCode::kFolder};
+  const Refusal own = DistrustObject(file, user, false);
+  if (own) return own;
+  const std::string folder = FolderOf(AbsolutePath(file));
+  return folder.empty() ? Refusal{} : DistrustObject(folder, user, true);
+}
 
 // kernel32 keeps its own copy of profile files and checks them itself.
 ProfileOperation::ProfileOperation() = default;

@@ -1,0 +1,35 @@
+// Whose settings file it is, on Windows: its access list and its folder's
+// say who may change it. velmoran runs only what its user wrote, so a file
+// that another account may write, replace or re-permit is refused, as on
+// Linux, and so is one reached through another account's link or junction.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/refusal.h"
+
+namespace platform {
+
+// The running user's SID, as bytes.
+std::vector<BYTE> RunningUserSid();
+
+// Whether the account is one the user trusts: the user, the
+// Administrators, SYSTEM or TrustedInstaller.
+bool TrustedSid(PSID sid, PSID user);
+
+// Why the object with this security descriptor must not be trusted: an
+// owner other than a trusted account, or an access list (none at all counts
+// as everyone) that lets another account write, append to, delete,
+// re-permit or take the file, or add or delete files in the folder. Deny
+// entries are honoured in their order, and inherit-only entries do not
+// count. None when it may be trusted.
+Refusal DistrustDescriptor(PSECURITY_DESCRIPTOR descriptor, PSID user, bool folder);
+
+// The first symbolic link or junction on the way to path that another
+// account owns; none when there is none.
+Refusal ForeignLinkOnTheWay(const std::string& path, PSID user);
+
+}  // namespace platform

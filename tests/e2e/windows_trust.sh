@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# velmoran.exe under Wine runs only what its user wrote. Wine shows a file's
+# or folder's Unix write bits for others as an Everyone entry in its access
+# list: a settings file anyone may write (666), or one in a folder anyone may
+# write (777), is refused with one Refused line and runs nothing; the user's
+# own 644 file runs. A log file another account owns is not written into:
+# its lines go to the log beside the program.
+#   windows_trust.sh EXE RECORD_LAUNCH WINE
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+exe="$1" helper="$2" wine="$3"
+
+# folder NAME: a folder with velmoran.exe and the recording program.
+folder() {
+  local f="$dir/$1"
+  mkdir -p "$f/tools"
+  cp "$exe" "$f/velmoran.exe"
+  cp "$helper" "$f/tools/record_launch.exe"
+  chmod 755 "$f"
+  echo "$f"
+}
+win() { local p="$1"; echo "Z:${p//\//\\}"; }
+settings() {
+  printf '[velmoran]\r\nCheckPeriod=1\r\n%s[1]\r\nProgram=%s\\tools\\record_launch.exe ran\r\n' \
+    "${2:-}" "$(win "$1")" > "$1/velmoran.ini"
+}
+# run FOLDER SECONDS: velmoran.exe for that long, then closed.
+run() {
+  "$wine" "$1/velmoran.exe" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  wait_for 60 test -s "$1/velmoran.log" || fail "$1: no log at all"
+  sleep "$2"
+  "$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true
+  wait "$pid" || true
+  pid=""
+}
+refused() {
+  local name="$1" f="$2"
+  run "$f" 4
+  cat "$f/velmoran.log"
+  [[ $(count_matching "$f/velmoran.log" "Refused ") -eq 1 ]] || fail "$name: not one Refused line"
+  [[ ! -e $f/tools/record.out ]] || fail "$name: an entry ran"
+  grep -q "^\[velmoran\]" <(tr -d '\r' < "$f/velmoran.ini") || fail "$name: the file lost its section"
+  ! grep -qF "IniFile=" "$f/velmoran.ini" || fail "$name: velmoran wrote into a refused file"
+  echo "refused, as it should be: $name"
+}
+
+f=$(folder anyone)
+settings "$f"
+chmod 666 "$f/velmoran.ini"
+refused "a settings file anyone may write" "$f"
+
+f=$(folder open-folder)
+settings "$f"
+chmod 777 "$f"
+refused "a settings file in a folder anyone may write" "$f"
+
+f=$(folder own)
+settings "$f"
+chmod 644 "$f/velmoran.ini"
+run "$f" 3
+wait_for 20 test -s "$f/tools/record.out" || { cat "$f/velmoran.log"; fail "the user's own 644 file did not run"; }
+! grep -qF "Refused" "$f/velmoran.log" || fail "the user's own file was refused"
+echo "runs, as it should: the user's own 644 file"
+
+# The log: a file another account owns.
+f=$(folder log)
+: > "$dir/theirs.log"
+chown nobody:nogroup "$dir/theirs.log"
+settings "$f" "LogFile=$(win "$dir/theirs.log")"$'\r\n'
+run "$f" 3
+[[ ! -s $dir/theirs.log ]] || fail "the log another account owns was written into"
+grep -qF "Unwritable $(win "$dir/theirs.log")" "$f/velmoran.log" || fail "the fallback log does not say why"
+grep -qF "Started " "$f/velmoran.log" || fail "the start line was lost"
+echo "windows trust: ok"
