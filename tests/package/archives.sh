@@ -52,6 +52,9 @@ fi
 mkdir "$dir/windows"
 (cd "$dir/windows" && unzip -q "$OLDPWD/$zip")
 exe="$dir/windows/velmoran/velmoran.exe"
+for f in velmoran.exe velmoran-check.exe install-autostart.cmd README.md LICENSE; do
+  [[ -e $dir/windows/velmoran/$f ]] || fail "the ZIP lacks velmoran/$f"
+done
 win="Z:${dir//\//\\}\\windows\\velmoran"
 "$wine" "$exe" </dev/null >/dev/null 2>&1 &
 pid=$!
