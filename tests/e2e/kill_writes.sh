@@ -22,13 +22,8 @@ stray_files() {
   find "$dir" -maxdepth 1 \( -name '.velmoran.ini.*' -o -name 'velmoran.ini.*.velmoran-tmp' \) | wc -l
 }
 
-runs=0 torn=0 left=0
-deadline=$((SECONDS + ${VELMORAN_KILL_SECONDS:-20}))
-while :; do
-  if [[ -n ${VELMORAN_KILL_RUNS:-} ]]; then (( runs < VELMORAN_KILL_RUNS )) || break
-  else (( SECONDS < deadline )) || break; fi
-  cp "$pristine" "$dir/velmoran.ini"
-  rm -f "$dir/velmoran.log"
+# start_and_kill: a start, killed at a random moment of its start-up writes.
+start_and_kill() {
   if [[ -n $wine ]]; then "$wine" "$dir/$name" </dev/null >/dev/null 2>&1 &
   else "$dir/$name" </dev/null >/dev/null 2>&1 & fi
   pid=$!
@@ -38,6 +33,16 @@ while :; do
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=""
+}
+
+runs=0 torn=0 left=0
+deadline=$((SECONDS + ${VELMORAN_KILL_SECONDS:-20}))
+while :; do
+  if [[ -n ${VELMORAN_KILL_RUNS:-} ]]; then (( runs < VELMORAN_KILL_RUNS )) || break
+  else (( SECONDS < deadline )) || break; fi
+  cp "$pristine" "$dir/velmoran.ini"
+  rm -f "$dir/velmoran.log"
+  start_and_kill
   runs=$((runs + 1))
   # The entries come first and the own section is added after them: the
   # file must start with every byte it had and end in whole lines.
@@ -57,13 +62,7 @@ while (( linked_runs < ${VELMORAN_KILL_LINKED_RUNS:-40} )); do
   cp "$pristine" "$dir/velmoran.ini"
   rm -f "$dir/other-name.ini"
   ln "$dir/velmoran.ini" "$dir/other-name.ini"
-  if [[ -n $wine ]]; then "$wine" "$dir/$name" </dev/null >/dev/null 2>&1 &
-  else "$dir/$name" </dev/null >/dev/null 2>&1 & fi
-  pid=$!
-  if [[ -n $wine ]]; then sleep "0.$(( RANDOM % 900 + 100 ))"; else sleep "0.0$(( RANDOM % 80 + 10 ))"; fi
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=""
+  start_and_kill
   linked_runs=$((linked_runs + 1))
   if [[ -n $wine ]]; then
     whole=0
