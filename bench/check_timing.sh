@@ -19,3 +19,16 @@ for run in 1 2 3; do
   end=$(date +%s.%N)
   echo "run $run: $(echo "$end - $start" | bc) s for 6,700 entries"
 done
+
+# The same number of entries that can never start (a year long past): each
+# is found by reading its lists, not by searching 400 years of calendar.
+awk -v task="$dir/task" 'BEGIN {
+  print "[velmoran]\nCheckPeriod=35\nLogFile="
+  for (i = 1; i <= 6772; i++) printf "[%d]\nYear=2000\nProgram=%s\n", i, task
+}' > "$dir/velmoran.ini"
+for run in 1 2 3; do
+  start=$(date +%s.%N)
+  "$check" "$dir/velmoran.ini" >/dev/null || true
+  end=$(date +%s.%N)
+  echo "run $run: $(echo "$end - $start" | bc) s for 6,772 entries that never start"
+done
