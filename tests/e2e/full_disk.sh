@@ -11,7 +11,8 @@ exe="$1"
 wine="${2:-}"
 small="$dir/small"
 mkdir "$small"
-if ! mount -t tmpfs -o size=256k tmpfs "$small" 2>/dev/null; then
+# Mode 755: a folder others may write would be refused on Windows.
+if ! mount -t tmpfs -o size=256k,mode=755 tmpfs "$small" 2>/dev/null; then
   skip "no tmpfs can be mounted here"
 fi
 trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; umount "$small" 2>/dev/null; rm -rf "$dir"' EXIT

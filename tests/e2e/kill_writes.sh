@@ -58,7 +58,10 @@ done
 # native velmoran refuses such a file and leaves it as it was; Windows's
 # writer replaces it whole like any other. Neither ever tears it.
 linked_runs=0 linked_torn=0
-while (( linked_runs < ${VELMORAN_KILL_LINKED_RUNS:-40} )); do
+# Wine takes most of a second a start; natively a start is a blink.
+linked_limit=${VELMORAN_KILL_LINKED_RUNS:-40}
+[[ -n $wine && -z ${VELMORAN_KILL_LINKED_RUNS:-} ]] && linked_limit=15
+while (( linked_runs < linked_limit )); do
   cp "$pristine" "$dir/velmoran.ini"
   rm -f "$dir/other-name.ini"
   ln "$dir/velmoran.ini" "$dir/other-name.ini"

@@ -12,6 +12,8 @@ fi
 utc=/usr/share/zoneinfo/Etc/UTC
 india=/usr/share/zoneinfo/Asia/Kolkata
 [[ -f $utc && -f $india ]] || fail "zone files missing (Debian package tzdata)"
+faketime_lib="$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2>/dev/null | head -n1 || true)"
+[[ -n "$faketime_lib" ]] || fail "libfaketime is not installed (Debian package faketime)"
 cp "$1" "$dir/velmoran"
 cp "$utc" "$dir/localtime"
 record="$dir/record.out"
@@ -30,8 +32,13 @@ INI
 for tz in "" ":/etc/localtime"; do
   cp "$utc" "$dir/localtime"
   rm -f "$record"
-  unshare -m sh -c 'mount --bind "$1" /etc/localtime && if [ -n "$3" ]; then export TZ="$3"; else unset TZ; fi && exec "$2"' _ \
-    "$dir/localtime" "$dir/velmoran" "$tz" </dev/null >/dev/null 2>&1 &
+  # velmoran's clock (libfaketime, loaded in velmoran alone) starts a few
+  # seconds before a minute turns, so the first new minute after the change
+  # comes at once, not up to a minute later.
+  offset=$(( (50 - 10#$(date +%S) + 60) % 60 ))
+  unshare -m sh -c 'mount --bind "$1" /etc/localtime && if [ -n "$3" ]; then export TZ="$3"; else unset TZ; fi &&
+      exec env LD_PRELOAD="$4" FAKETIME="+${5}s" FAKETIME_DONT_FAKE_MONOTONIC=1 "$2"' _ \
+    "$dir/localtime" "$dir/velmoran" "$tz" "$faketime_lib" "$offset" </dev/null >/dev/null 2>&1 &
   pid=$!
   wait_started "$dir/velmoran.log" "$dir/velmoran"
   sleep 2
