@@ -32,7 +32,9 @@ bool OthersMayWrite(const struct stat& st, const Asker& asker) {
 
 bool TrustedOwner(uid_t owner, const Asker& asker) { return owner == asker.user || owner == 0; }
 
-Asker RunningUser() {
+namespace {
+
+Asker LookUpRunningUser() {
   Asker a{getuid(), static_cast<gid_t>(-1)};
   const passwd* pw = getpwuid(a.user);
   if (pw == nullptr) return a;
@@ -56,6 +58,22 @@ Asker RunningUser() {
   endpwent();
   if (!shared) a.private_group = gid;
   return a;
+}
+
+}  // namespace
+
+// The account database is asked again for each read of a changed file, but
+// not more than once a second: a file saved a moment ago is read at every
+// operation, and a directory service answers slowly.
+Asker RunningUser() {
+  static Asker asker{};
+  static std::int64_t asked = 0;
+  const std::int64_t now = MonotonicNs();
+  if (asked == 0 || now - asked >= kNsPerSecond) {
+    asker = LookUpRunningUser();
+    asked = now;
+  }
+  return asker;
 }
 
 bool AclLetsOthersWrite(const Permissions& node, const Asker& asker) {
