@@ -70,11 +70,10 @@ void CheckSections(Report& report, const platform::LocalTime& now, int next_coun
   report.walk_stops_at = std::to_string(n);
   report.list_full = n <= kLastEntryNumber && IniSectionBeyondList(report.walk_stops_at, path);
   if (report.list_full) {
-    report.warnings.push_back(
-        {"[" + report.walk_stops_at + "]",
-         "the list of section names is full at " + std::to_string(kListRoom) +
-             " characters: velmoran never reads this entry or any later one",
-         "use fewer sections, or spread the entries over two velmorans"});
+    report.warnings.push_back({"[" + report.walk_stops_at + "]",
+                               "the list of section names is full at " + std::to_string(kListRoom) +
+                                   " characters: velmoran never reads this entry or any later one",
+                               "use fewer sections, or spread the entries over two velmorans"});
   }
   for (const std::string& name : names) {
     if (IsNumber(name) && name[0] != '0' && std::stol(name) > n) {

@@ -56,8 +56,7 @@ void HandleMissed(const std::vector<RealMinute>& missed, const RealMinute& now) 
     if (!catch_up) {
       // The minute is dated as the log dates its own lines.
       LogLine("Missed " + rule.Program() + " (" + platform::FormatDateTime(first) + ", " +
-              std::to_string(count) +
-              (count == 1 ? " time)" : " times)"));
+              std::to_string(count) + (count == 1 ? " time)" : " times)"));
     } else if (!StartsAt(rule, now)) {
       LaunchEntry(section);  // due now as well: the walk starts it, once
     }

@@ -26,7 +26,7 @@ enum class RefusalCode : unsigned char {
   kManyLinks,  // another name (a hard link) reaches the same file
   kAnyoneWrites,
   kGroupWrites,
-  kAclWrites,     // an access control list entry lets another account write
+  kAclWrites,  // an access control list entry lets another account write
   kForeignFolder,
   kOthersWriteFolder,
   kAclWritesFolder,

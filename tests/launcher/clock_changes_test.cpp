@@ -67,8 +67,7 @@ const ClockCase kCases[] = {
       {kMonday0859 + Minutes(7), kMonday0859 + Minutes(7)}},
      false,
      {"x2 09:06"},
-     {"Missed PATHx0 (2026-12-14 09:00, 1 time)",
-      "Missed PATHx1 (2026-12-14 09:03, 1 time)"}},
+     {"Missed PATHx0 (2026-12-14 09:00, 1 time)", "Missed PATHx1 (2026-12-14 09:03, 1 time)"}},
     {"a sleep across minutes, caught up",
      &kUtc,
      {"Hour=9\nMinute=0", "Hour=9\nMinute=3", "Hour=9\nMinute=6"},
@@ -206,8 +205,8 @@ TEST_P(ClockChanges, StartEachDueEntryOnceAndSayWhatWasMissed) {
     // "(2026-12-14 09:00, ": the minute as the log dates its lines.
     const std::size_t open = piece.find('(');
     platform::LocalTime minute{};
-    std::sscanf(piece.c_str() + open + 1, "%d-%d-%d %d:%d", &minute.year, &minute.month, &minute.day,
-                &minute.hour, &minute.minute);
+    std::sscanf(piece.c_str() + open + 1, "%d-%d-%d %d:%d", &minute.year, &minute.month,
+                &minute.day, &minute.hour, &minute.minute);
     minute.weekday = CivilFromDays(DaysFromCivil(minute.year, minute.month, minute.day)).weekday;
     piece.replace(open + 1, 16, platform::FormatDateTime(minute));
     EXPECT_NE(log.find(piece), std::string::npos) << piece << "\n" << log;

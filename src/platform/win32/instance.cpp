@@ -30,8 +30,8 @@ std::string held_name;
 bool OwnedByUser(HANDLE mutex, PSID user) {
   PSID owner = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetSecurityInfo(mutex, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
-                      nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+  if (GetSecurityInfo(mutex, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                      nullptr, &descriptor) != ERROR_SUCCESS) {
     return false;
   }
   const bool ours = owner != nullptr && TrustedSid(owner, user);
@@ -44,8 +44,7 @@ PSECURITY_DESCRIPTOR UserOnly(PSID user) {
   char* text = nullptr;
   if (user == nullptr || !ConvertSidToStringSidA(user, &text)) return nullptr;
   // The user owns it, as no other account can make it do.
-  const std::string sddl =
-      std::string("O:") + text + "D:P(A;;GA;;;" + text + ")(A;;GA;;;SY)";
+  const std::string sddl = std::string("O:") + text + "D:P(A;;GA;;;" + text + ")(A;;GA;;;SY)";
   LocalFree(text);
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &descriptor,
