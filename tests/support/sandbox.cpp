@@ -104,11 +104,17 @@ void Sandbox::Write(const std::string& name, const std::string& bytes) const {
   std::ofstream(Path(name), std::ios::binary) << bytes;
   // As if saved earlier: velmoran waits before it writes a file saved less
   // than a second ago, as a save may still be under way. Each write of a
-  // test gets a second of its own, since kernel32 tells a file's versions
-  // apart by that time (at a second's grain under Wine).
+  // test gets a second of its own, later than the last, since kernel32
+  // tells a file's versions apart by that time (at a second's grain under
+  // Wine): counted on from an hour before the test's first write, so no two
+  // writes share a second however slowly the test runs.
+  using Clock = fs::file_time_type::clock;
+  if (writes_ == 0) {
+    first_write_ = (Clock::now() - std::chrono::hours(1)).time_since_epoch().count();
+  }
+  const fs::file_time_type stamp{fs::file_time_type::duration(first_write_)};
   std::error_code ignored;
-  fs::last_write_time(
-      Path(name), fs::file_time_type::clock::now() - std::chrono::seconds(2 + writes_++), ignored);
+  fs::last_write_time(Path(name), stamp + std::chrono::seconds(writes_++), ignored);
 }
 
 bool Sandbox::Exists(const std::string& name) const { return fs::exists(Path(name)); }

@@ -63,6 +63,7 @@ class Sandbox : public ::testing::Test {
 
  private:
   mutable int writes_ = 0;
+  mutable long long first_write_ = 0;  // in the file clock's own ticks
 };
 
 // A table case's description as a test name: letters and digits kept, the

@@ -165,6 +165,8 @@ TEST_F(ProfileFile, StaleTemporaryFilesOfAKilledWriterAreRemoved) {
        {".p.ini.velmoran-abc123", ".other.ini.velmoran-abc123", ".p.ini.backup", ".p.ini.abc123"}) {
     ASSERT_EQ(utimensat(AT_FDCWD, Path(name).c_str(), old, 0), 0);
   }
+  // A writer at work: written this moment.
+  ASSERT_EQ(utimensat(AT_FDCWD, Path(".p.ini.velmoran-fresh1").c_str(), nullptr, 0), 0);
   platform::RemoveStaleTempFiles(Path("p.ini"));
   EXPECT_FALSE(Exists(".p.ini.velmoran-abc123"));
   EXPECT_TRUE(Exists(".p.ini.velmoran-fresh1"));

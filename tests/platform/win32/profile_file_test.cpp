@@ -16,7 +16,9 @@ TEST_F(ProfileFile, StaleCopiesOfAKilledWriterAreRemoved) {
   Write("p.ini.0000abcd.velmoran-tmp", "left by a kill");
   Write("p.ini.0000beef.velmoran-tmp", "a writer at work");
   Write("other.ini.0000abcd.velmoran-tmp", "not ours");
-  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto now = std::filesystem::file_time_type::clock::now();
+  const auto old = now - std::chrono::hours(1);
+  std::filesystem::last_write_time(Path("p.ini.0000beef.velmoran-tmp"), now);  // at work
   std::filesystem::last_write_time(Path("p.ini.0000abcd.velmoran-tmp"), old);
   std::filesystem::last_write_time(Path("other.ini.0000abcd.velmoran-tmp"), old);
   platform::RemoveStaleTempFiles(Path("p.ini"));
