@@ -114,10 +114,10 @@ CachedFile& Slot(const std::string& path) {
 // Why the open file cannot be used, or "" when it can; its stamp goes into
 // st, the stamp of the file actually read, even if its name has gone to
 // another file since the look.
-Refusal Unusable(int fd, const std::string& path, struct stat& st, FileState& state) {
+Refusal Unusable(int fd, int folder_fd, struct stat& st, FileState& state) {
   state = FileState::kUnreadable;
   if (fstat(fd, &st) != 0) return {RefusalCode::kUnreadable, errno};
-  const Refusal why = DistrustOpened(fd, path);
+  const Refusal why = DistrustOpened(fd, folder_fd);
   if (why) {
     // A folder or a device is no settings file at all; the rest could be.
     if (S_ISREG(st.st_mode)) state = FileState::kRefused;
@@ -141,19 +141,26 @@ void ReadInto(CachedFile& file) {
   file.refusal = {};
   file.index.reset();
   file.racy = true;
-  const int fd = OpenReadOnly(file.path);
+  // Every link on the way is judged as the walk meets it, and the file and
+  // its folder are judged on the descriptors actually opened.
+  Refusal link;
+  int folder_fd = -1;
+  const int fd = OpenJudged(file.path, link, folder_fd);
   if (fd < 0) {
     const int error = errno;
-    if (error != ENOENT) {
+    if (link) {
+      file.refusal = link;
+      file.state = FileState::kRefused;
+    } else if (error != ENOENT) {
       file.refusal = {RefusalCode::kUnreadable, error};
-      return;
+    } else {
+      file.state = FileState::kMissing;
     }
-    file.refusal = MissingFileRefusal(file.path);
-    file.state = file.refusal ? FileState::kRefused : FileState::kMissing;
     return;
   }
   std::string bytes;
-  file.refusal = Unusable(fd, file.path, file.st, file.state);
+  file.refusal = Unusable(fd, folder_fd, file.st, file.state);
+  close(folder_fd);
   bool ok = !file.refusal;
   // Read up to the bound; nothing is reserved from a size the file may not
   // deliver.

@@ -148,6 +148,13 @@ std::string AclOf(int fd) {
   return n > 0 ? std::string(room, static_cast<std::size_t>(n)) : "";
 }
 
+// The same by name: for a folder held only by an O_PATH descriptor.
+std::string AclOfPath(const std::string& path) {
+  char room[1024];
+  const ssize_t n = getxattr(path.c_str(), "system.posix_acl_access", room, sizeof room);
+  return n > 0 ? std::string(room, static_cast<std::size_t>(n)) : "";
+}
+
 }  // namespace
 
 Refusal ForeignLinkOnTheWay(const std::string& path, const Asker& asker) {
@@ -185,26 +192,68 @@ Refusal ForeignLinkOnTheWay(const std::string& path, const Asker& asker) {
   return {};
 }
 
-Refusal DistrustOpened(int fd, const std::string& path) {
+int OpenJudged(const std::string& path, Refusal& link, int& folder_fd) {
+  link = {};
+  folder_fd = -1;
+  const Asker asker = RunningUserAlone();
+  std::vector<std::string> left = Components(path);
+  std::reverse(left.begin(), left.end());
+  int dir = open(!path.empty() && path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  for (int links = 0; dir >= 0 && !left.empty();) {
+    const std::string name = left.back();
+    left.pop_back();
+    const int at = openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (at < 0 || fstat(at, &st) != 0) break;
+    if (S_ISLNK(st.st_mode)) {
+      // Whoever owns a link may point it elsewhere: another account's link
+      // is never followed, dangling or not.
+      char target[PATH_MAX];
+      const ssize_t n = TrustedOwner(st.st_uid, asker) && ++links <= 40
+                            ? readlinkat(at, "", target, sizeof target - 1)
+                            : -1;
+      close(at);
+      if (n <= 0) {
+        if (!TrustedOwner(st.st_uid, asker)) link = {RefusalCode::kForeignLink};
+        errno = ELOOP;
+        break;
+      }
+      const std::vector<std::string> more = Components(std::string(target, n));
+      left.insert(left.end(), more.rbegin(), more.rend());
+      if (target[0] == '/') {
+        close(dir);
+        dir = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+      }
+      continue;
+    }
+    if (left.empty()) {
+      close(at);
+      // The file itself, opened from the folder just judged to hold it.
+      const int fd =
+          openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+      if (fd >= 0) folder_fd = dir;
+      if (fd < 0) close(dir);
+      return fd;
+    }
+    close(dir);
+    dir = at;
+  }
+  const int error = errno;
+  if (dir >= 0) close(dir);
+  errno = error;
+  return -1;
+}
+
+Refusal DistrustOpened(int fd, int folder_fd) {
   Permissions file{};
   if (fstat(fd, &file.st) != 0) return {RefusalCode::kUnreadable, errno};
-  const Asker asker = RunningUser();
-  // Whoever owns a link on the way may point it elsewhere.
-  const Refusal link = ForeignLinkOnTheWay(path, asker);
-  if (link) return link;
   file.acl = AclOf(fd);
   // The folder that matters is the one that holds the file itself, where
   // whoever may write the folder may put another file in its place.
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) == nullptr) return {RefusalCode::kUnreadable, errno};
-  const int folder_fd = open(FolderOrDot(resolved).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd < 0) return {RefusalCode::kUnreadable, errno};
   Permissions folder{};
-  const bool seen = fstat(folder_fd, &folder.st) == 0;
-  folder.acl = AclOf(folder_fd);
-  close(folder_fd);
-  if (!seen) return {RefusalCode::kUnreadable, errno};
-  return Distrust(file, folder, nullptr, asker);
+  if (fstat(folder_fd, &folder.st) != 0) return {RefusalCode::kUnreadable, errno};
+  folder.acl = AclOfPath("/proc/self/fd/" + std::to_string(folder_fd));
+  return Distrust(file, folder, nullptr, RunningUser());
 }
 
 }  // namespace platform

@@ -53,7 +53,14 @@ Refusal Distrust(const Permissions& file, const Permissions& folder, const struc
 // account owns; none when there is none (or nothing to follow).
 Refusal ForeignLinkOnTheWay(const std::string& path, const Asker& asker);
 
-// The same for the file open at fd, which was opened by path.
-Refusal DistrustOpened(int fd, const std::string& path);
+// Opens path for reading one name at a time from the root (or the current
+// folder), never through a link another account owns, dangling or not:
+// such a link ends the walk with link set. Returns the file's descriptor and
+// an O_PATH descriptor of the folder it was opened from, or -1 and errno.
+int OpenJudged(const std::string& path, Refusal& link, int& folder_fd);
+
+// Why the asker must not trust the file open at fd, opened from the folder
+// open at folder_fd.
+Refusal DistrustOpened(int fd, int folder_fd);
 
 }  // namespace platform
