@@ -27,8 +27,6 @@ struct RealMinute {
   // skipped hour, or a zone to the east): [skipped_from, skipped_to).
   std::int64_t skipped_from = 0;
   std::int64_t skipped_to = 0;
-
-  bool ClockChanged() const { return repeated || skipped_from < skipped_to; }
 };
 
 // Places the real minute showing local after real minutes whose latest local

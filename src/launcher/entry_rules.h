@@ -47,7 +47,6 @@ class EntryRule {
   }
   bool AcceptsHour(int hour) { return Accepted(kHour, hour); }
   bool AcceptsMinute(int minute) { return Accepted(kMinute, minute); }
-  bool AcceptsYear(int year);
   // Works out what each field accepts now: worth it before many moments
   // are asked.
   void Prepare();
@@ -56,6 +55,7 @@ class EntryRule {
   // Rows of kTimeFields.
   enum Row { kYear, kMonth, kDate, kDay, kHour, kMinute, kRows };
   bool Accepted(Row row, int value);
+  bool AcceptsYear(int year);
 
   std::string section_;
   std::string path_;

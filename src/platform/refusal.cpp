@@ -17,28 +17,26 @@ struct Row {
   RefusalCode code;
   const char* text;
   const char* fix;
-  bool foreign;
 };
 
 // In the order the rule looks: the way to the file, the file, its folder.
 constexpr Row kRows[] = {
-    {RefusalCode::kUnreadable, "", kMakeItReadable, false},
-    {RefusalCode::kTooLarge, "", kMakeItReadable, false},
-    {RefusalCode::kFolder, "a folder", kMakeItReadable, false},
-    {RefusalCode::kNotRegular, "not a regular file", kMakeItReadable, false},
+    {RefusalCode::kUnreadable, "", kMakeItReadable},
+    {RefusalCode::kTooLarge, "", kMakeItReadable},
+    {RefusalCode::kFolder, "a folder", kMakeItReadable},
+    {RefusalCode::kNotRegular, "not a regular file", kMakeItReadable},
     {RefusalCode::kForeignLink, "a link owned by another user",
-     "replace the link by one of your own, or name the file itself", true},
-    {RefusalCode::kForeignOwner, "owned by another user", kMakeItYours, true},
+     "replace the link by one of your own, or name the file itself"},
+    {RefusalCode::kForeignOwner, "owned by another user", kMakeItYours},
     {RefusalCode::kManyLinks, "it has more than one name (a hard link)",
-     "keep one name: remove the other hard links, or replace them by copies", true},
-    {RefusalCode::kAnyoneWrites, "anyone may write it", kMakeItYours, true},
-    {RefusalCode::kGroupWrites, "its group may write it", kMakeItYours, true},
-    {RefusalCode::kAclWrites, "an ACL entry lets another account write it", kRemoveAclEntries,
-     true},
-    {RefusalCode::kForeignFolder, "its folder is owned by another user", kMakeItYours, true},
-    {RefusalCode::kOthersWriteFolder, "others may write its folder", kMakeItYours, true},
+     "keep one name: remove the other hard links, or replace them by copies"},
+    {RefusalCode::kAnyoneWrites, "anyone may write it", kMakeItYours},
+    {RefusalCode::kGroupWrites, "its group may write it", kMakeItYours},
+    {RefusalCode::kAclWrites, "an ACL entry lets another account write it", kRemoveAclEntries},
+    {RefusalCode::kForeignFolder, "its folder is owned by another user", kMakeItYours},
+    {RefusalCode::kOthersWriteFolder, "others may write its folder", kMakeItYours},
     {RefusalCode::kAclWritesFolder, "an ACL entry lets another account write its folder",
-     kRemoveAclEntries, true},
+     kRemoveAclEntries},
 };
 
 const Row* RowOf(const Refusal& r) {
@@ -62,11 +60,6 @@ std::string RefusalText(const Refusal& r) {
 std::string RefusalFix(const Refusal& r) {
   const Row* row = RowOf(r);
   return row != nullptr ? row->fix : "";
-}
-
-bool RefusalIsForeign(const Refusal& r) {
-  const Row* row = RowOf(r);
-  return row != nullptr && row->foreign;
 }
 
 }  // namespace platform

@@ -47,8 +47,4 @@ std::string RefusalText(const Refusal& refusal);
 // What the user can do about it.
 std::string RefusalFix(const Refusal& refusal);
 
-// Whether the refusal says someone else could have written the file, as
-// opposed to a file velmoran cannot read.
-bool RefusalIsForeign(const Refusal& refusal);
-
 }  // namespace platform
