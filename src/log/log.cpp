@@ -18,9 +18,10 @@ std::string LogPath() {
   // it meant to write. A refused file names nothing, and a refused default
   // file leads nowhere.
   const std::string standard = DefaultSettingsPathOf(exe);
-  if (platform::ProfileFileRefusal(standard)) return DefaultLogPathOf(exe);
+  const RefusedFile refused = RefusedSettingsOf(exe);
+  if (refused.path == standard) return DefaultLogPathOf(exe);
   for (const std::string& file : {IniPath(), standard}) {
-    if (platform::ProfileFileRefusal(file)) continue;
+    if (file == refused.path) continue;
     if (IniKeyExists(own, kLogFileKey, file)) {
       return TrimSpaces(IniReadPath(own, kLogFileKey, file));
     }
