@@ -11,16 +11,19 @@
 
 namespace {
 
+// The year a list item names, if it is one to four digits, or -1.
+int YearOf(const std::string& item) {
+  const bool digits =
+      !item.empty() && item.size() <= 4 &&
+      std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return digits ? std::stoi(item) : -1;
+}
+
 // The last year the search must look at: 400 years on, or the last year a
 // Year list names, if later (and no later than the calendar goes).
 int LastYear(const std::string& list, int from_year) {
   int last = from_year + 400;
-  for (const std::string& item : ListItems(list)) {
-    if (!item.empty() && item.size() <= 4 &&
-        std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      last = std::max(last, std::stoi(item));
-    }
-  }
+  for (const std::string& item : ListItems(list)) last = std::max(last, YearOf(item));
   return std::min(last, 9999);
 }
 
@@ -30,12 +33,9 @@ int LastYear(const std::string& list, int from_year) {
 bool NoYearFrom(const std::string& list, int from_year) {
   if (ListMatches(list, std::to_string(from_year))) return false;
   for (const std::string& item : ListItems(list)) {
-    const bool digits =
-        !item.empty() && item.size() <= 4 &&
-        std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (digits && std::stoi(item) >= from_year && std::to_string(std::stoi(item)) == item) {
-      return false;
-    }
+    // "02027" is no year the clock ever shows.
+    const int year = YearOf(item);
+    if (year >= from_year && std::to_string(year) == item) return false;
   }
   return true;
 }

@@ -4,10 +4,11 @@
 #include "settings/ini.h"
 
 EntryFields ReadEntry(const std::string& section, const std::string& path) {
+  // Read as the walk reads them, all of them.
+  EntryRule rule(section, path);
   EntryFields e;
-  for (const TimeField& field : kTimeFields)
-    e.lists.*field.text = IniRead(section, field.key, path);
-  e.program = IniReadPath(section, kEntryProgramKey, path);
+  for (const TimeField& field : kTimeFields) e.lists.*field.text = rule.List(field);
+  e.program = rule.Program();
   return e;
 }
 

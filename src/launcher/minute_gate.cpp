@@ -4,6 +4,12 @@
 
 #include "launcher/calendar.h"
 
+RealMinute MinuteGate::Judge(const platform::LocalTime& local) {
+  const RealMinute r = JudgeMinute(local, local_high_);
+  local_high_ = std::max(local_high_, LocalMinuteOf(local));
+  return r;
+}
+
 GateStep MinuteGate::Pass(const platform::LocalTime& now) {
   GateStep step;
   const std::int64_t minute = MinuteOfSecond(now.utc);
@@ -17,8 +23,7 @@ GateStep MinuteGate::Pass(const platform::LocalTime& now) {
     local_high_ = LocalMinuteOf(now);
   } else if (minute < utc_minute_) {
     // A correction: the local minutes it shows again were walked.
-    step.now = JudgeMinute(now, local_high_);
-    local_high_ = std::max(local_high_, LocalMinuteOf(now));
+    step.now = Judge(now);
   } else {
     if (minute == utc_minute_) return step;
     std::int64_t first = utc_minute_ + 1;
@@ -26,16 +31,9 @@ GateStep MinuteGate::Pass(const platform::LocalTime& now) {
       first = minute - kMostMissedMinutes;
       local_high_ = std::max(local_high_, LocalMinuteOf(platform::LocalAt((first - 1) * 60)));
     }
-    for (std::int64_t k = first; k <= minute; ++k) {
-      const platform::LocalTime local = k == minute ? now : platform::LocalAt(k * 60);
-      RealMinute r = JudgeMinute(local, local_high_);
-      local_high_ = std::max(local_high_, LocalMinuteOf(local));
-      if (k == minute) {
-        step.now = r;
-      } else {
-        step.missed.push_back(r);
-      }
-    }
+    for (std::int64_t k = first; k < minute; ++k)
+      step.missed.push_back(Judge(platform::LocalAt(k * 60)));
+    step.now = Judge(now);
   }
   walked_ = true;
   utc_minute_ = minute;

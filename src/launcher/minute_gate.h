@@ -42,6 +42,10 @@ class MinuteGate {
   const std::string& LastMinute() const { return last_minute_; }
 
  private:
+  // The real minute showing local, the next one handled; the latest local
+  // minute walked moves on with it.
+  RealMinute Judge(const platform::LocalTime& local);
+
   std::string last_minute_;
   bool walked_ = false;
   std::int64_t utc_minute_ = 0;  // the true minute last walked
