@@ -48,15 +48,15 @@ void SayOnce(const std::string& path, const char* why) {
 // and only a regular file of the user's is written: not another account's
 // file, nor a FIFO, socket or device someone else may be reading.
 int OpenLog(const std::string& path) {
-  const Asker asker = RunningUserAlone();
-  if (ForeignLinkOnTheWay(path, asker)) {
+  // Opened, or made, from the folder the walk reached, never through
+  // another account's link.
+  Refusal link;
+  const int fd =
+      OpenJudged(path, O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK, link, nullptr);
+  if (link) {
     SayOnce(path, "a link on its way belongs to another account");
     return -1;
   }
-  int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  struct stat link {};
-  if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) flags |= O_NOFOLLOW;
-  const int fd = open(path.c_str(), flags, 0666);
   if (fd < 0) {
     SayOnce(path, std::strerror(errno));
     return -1;
@@ -67,7 +67,7 @@ int OpenLog(const std::string& path) {
     why = std::strerror(errno);
   } else if (!S_ISREG(st.st_mode)) {
     why = "it is not a regular file";
-  } else if (!TrustedOwner(st.st_uid, asker)) {
+  } else if (!TrustedOwner(st.st_uid, RunningUserAlone())) {
     why = "another account owns it";
   }
   if (why != nullptr) {

@@ -145,7 +145,7 @@ void ReadInto(CachedFile& file) {
   // its folder are judged on the descriptors actually opened.
   Refusal link;
   int folder_fd = -1;
-  const int fd = OpenJudged(file.path, link, folder_fd);
+  const int fd = OpenJudged(file.path, O_RDONLY | O_NOCTTY | O_NONBLOCK, link, &folder_fd);
   if (fd < 0) {
     const int error = errno;
     if (link) {

@@ -157,91 +157,92 @@ std::string AclOfPath(const std::string& path) {
 
 }  // namespace
 
-Refusal ForeignLinkOnTheWay(const std::string& path, const Asker& asker) {
-  // Each name is looked at as it is, link or not, from the root or the
-  // current folder on; a link's target takes the place of the link.
-  std::vector<std::string> left = Components(path);
-  std::reverse(left.begin(), left.end());
-  std::string done = path.empty() || path[0] != '/' ? "." : "";
-  for (int links = 0; !left.empty();) {
-    const std::string name = left.back();
-    left.pop_back();
-    if (name == "..") {
-      const std::size_t slash = done.rfind('/');
-      done = slash == std::string::npos || slash == 0 ? (done.empty() || done[0] == '/' ? "" : ".")
-                                                      : done.substr(0, slash);
-      continue;
-    }
-    const std::string at = done + "/" + name;
-    struct stat st {};
-    if (lstat(at.c_str(), &st) != 0) return {};
-    if (!S_ISLNK(st.st_mode)) {
-      done = at;
-      continue;
-    }
-    if (!TrustedOwner(st.st_uid, asker)) return {RefusalCode::kForeignLink};
-    if (++links > 40) return {};
-    char target[PATH_MAX];
-    const ssize_t n = readlink(at.c_str(), target, sizeof target - 1);
-    if (n <= 0) return {};
-    const std::string to(target, static_cast<std::size_t>(n));
-    std::vector<std::string> more = Components(to);
-    left.insert(left.end(), more.rbegin(), more.rend());
-    if (to[0] == '/') done = "";
-  }
-  return {};
-}
+namespace {
 
-int OpenJudged(const std::string& path, Refusal& link, int& folder_fd) {
+// Walks path one name at a time from the root (or the current folder), each
+// name looked at as it is: a link of the asker's (or root's) is followed, a
+// link of another account's ends the walk with link set, dangling or not.
+// Returns an O_PATH descriptor of the folder that holds the last name, which
+// goes to last and need not exist; or -1 and errno.
+int WalkToFolder(const std::string& path, const Asker& asker, Refusal& link, std::string& last) {
   link = {};
-  folder_fd = -1;
-  const Asker asker = RunningUserAlone();
   std::vector<std::string> left = Components(path);
   std::reverse(left.begin(), left.end());
+  int error = EINVAL;  // a path with no name at all
   int dir = open(!path.empty() && path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) error = errno;
   for (int links = 0; dir >= 0 && !left.empty();) {
     const std::string name = left.back();
     left.pop_back();
     const int at = openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (at < 0 && errno == ENOENT && left.empty()) {
+      last = name;
+      return dir;
+    }
     struct stat st {};
-    if (at < 0 || fstat(at, &st) != 0) break;
-    if (S_ISLNK(st.st_mode)) {
-      // Whoever owns a link may point it elsewhere: another account's link
-      // is never followed, dangling or not.
-      char target[PATH_MAX];
-      const ssize_t n = TrustedOwner(st.st_uid, asker) && ++links <= 40
-                            ? readlinkat(at, "", target, sizeof target - 1)
-                            : -1;
-      close(at);
-      if (n <= 0) {
-        if (!TrustedOwner(st.st_uid, asker)) link = {RefusalCode::kForeignLink};
-        errno = ELOOP;
-        break;
+    if (at < 0 || fstat(at, &st) != 0) {
+      error = errno;
+      if (at >= 0) close(at);
+      break;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      if (left.empty()) {
+        close(at);
+        last = name;
+        return dir;
       }
-      const std::vector<std::string> more = Components(std::string(target, n));
-      left.insert(left.end(), more.rbegin(), more.rend());
-      if (target[0] == '/') {
-        close(dir);
-        dir = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-      }
+      close(dir);
+      dir = at;
       continue;
     }
-    if (left.empty()) {
-      close(at);
-      // The file itself, opened from the folder just judged to hold it.
-      const int fd =
-          openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-      if (fd >= 0) folder_fd = dir;
-      if (fd < 0) close(dir);
-      return fd;
+    // Whoever owns a link may point it elsewhere.
+    char target[PATH_MAX];
+    const bool trusted = TrustedOwner(st.st_uid, asker);
+    const ssize_t n = trusted && ++links <= 40 ? readlinkat(at, "", target, sizeof target - 1) : -1;
+    close(at);
+    if (n <= 0) {
+      if (!trusted) link = {RefusalCode::kForeignLink};
+      error = ELOOP;
+      break;
     }
-    close(dir);
-    dir = at;
+    const std::vector<std::string> more = Components(std::string(target, n));
+    left.insert(left.end(), more.rbegin(), more.rend());
+    if (target[0] == '/') {
+      close(dir);
+      dir = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (dir < 0) error = errno;
+    }
   }
-  const int error = errno;
   if (dir >= 0) close(dir);
   errno = error;
   return -1;
+}
+
+}  // namespace
+
+Refusal ForeignLinkOnTheWay(const std::string& path, const Asker& asker) {
+  Refusal link;
+  std::string last;
+  const int dir = WalkToFolder(path, asker, link, last);
+  if (dir >= 0) close(dir);
+  return link;
+}
+
+int OpenJudged(const std::string& path, int flags, Refusal& link, int* folder_fd) {
+  std::string last;
+  const int dir = WalkToFolder(path, RunningUserAlone(), link, last);
+  if (dir < 0) return -1;
+  // The last name is opened from the folder just walked to, never through a
+  // link: the walk followed the asker's own already.
+  const int fd = openat(dir, last.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int error = errno;
+  if (fd >= 0 && folder_fd != nullptr) {
+    *folder_fd = dir;
+  } else {
+    close(dir);
+  }
+  errno = error;
+  return fd;
 }
 
 Refusal DistrustOpened(int fd, int folder_fd) {

@@ -49,15 +49,17 @@ bool AclLetsOthersWrite(const Permissions& node, const Asker& asker);
 Refusal Distrust(const Permissions& file, const Permissions& folder, const struct stat* link,
                  const Asker& asker);
 
-// The first symbolic link on the way to path, any component, that another
-// account owns; none when there is none (or nothing to follow).
+// A symbolic link on the way to path, any component, that another account
+// owns, as OpenJudged's walk meets it; none when there is none.
 Refusal ForeignLinkOnTheWay(const std::string& path, const Asker& asker);
 
-// Opens path for reading one name at a time from the root (or the current
-// folder), never through a link another account owns, dangling or not:
-// such a link ends the walk with link set. Returns the file's descriptor and
-// an O_PATH descriptor of the folder it was opened from, or -1 and errno.
-int OpenJudged(const std::string& path, Refusal& link, int& folder_fd);
+// Opens path one name at a time from the root (or the current folder),
+// never through a link another account owns, dangling or not: such a link
+// ends the walk with link set. The last name is opened with flags (O_CREAT
+// among them, if it may be made) from the folder that holds it; with
+// folder_fd given, an O_PATH descriptor of that folder goes there. Returns
+// the descriptor, or -1 and errno.
+int OpenJudged(const std::string& path, int flags, Refusal& link, int* folder_fd);
 
 // Why the asker must not trust the file open at fd, opened from the folder
 // open at folder_fd.
