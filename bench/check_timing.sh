@@ -8,17 +8,22 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 touch "$dir/task"
 chmod +x "$dir/task"
+# time_check WHAT: three runs over the settings file made last.
+time_check() {
+  local run start end
+  for run in 1 2 3; do
+    start=$(date +%s.%N)
+    "$check" "$dir/velmoran.ini" >/dev/null || true
+    end=$(date +%s.%N)
+    echo "run $run: $(echo "$end - $start" | bc) s for $1"
+  done
+}
 awk -v task="$dir/task" 'BEGIN {
   print "[velmoran]\nCheckPeriod=35\nLogFile="
   for (i = 1; i <= 6700; i++)
     printf "[%d]\nDay=Monday,Tuesday,Wednesday,Thursday,Friday\nHour=%d\nMinute=0,30\nProgram=%s --quiet\n", i, i % 24, task
 }' > "$dir/velmoran.ini"
-for run in 1 2 3; do
-  start=$(date +%s.%N)
-  "$check" "$dir/velmoran.ini" >/dev/null || true
-  end=$(date +%s.%N)
-  echo "run $run: $(echo "$end - $start" | bc) s for 6,700 entries"
-done
+time_check "6,700 entries"
 
 # The same number of entries that can never start (a year long past): each
 # is found by reading its lists, not by searching 400 years of calendar.
@@ -26,9 +31,4 @@ awk -v task="$dir/task" 'BEGIN {
   print "[velmoran]\nCheckPeriod=35\nLogFile="
   for (i = 1; i <= 6772; i++) printf "[%d]\nYear=2000\nProgram=%s\n", i, task
 }' > "$dir/velmoran.ini"
-for run in 1 2 3; do
-  start=$(date +%s.%N)
-  "$check" "$dir/velmoran.ini" >/dev/null || true
-  end=$(date +%s.%N)
-  echo "run $run: $(echo "$end - $start" | bc) s for 6,772 entries that never start"
-done
+time_check "6,772 entries that never start"
