@@ -30,6 +30,14 @@ bool OthersMayWrite(const struct stat& st, const Asker& asker) {
 
 }  // namespace
 
+bool IsPrivateGroup(const std::string& user_name, const GroupFacts& group) {
+  if (group.name != user_name || group.primary_of_another) return false;
+  for (const std::string& member : group.listed) {
+    if (member != user_name) return false;
+  }
+  return true;
+}
+
 bool TrustedOwner(uid_t owner, const Asker& asker) { return owner == asker.user || owner == 0; }
 
 namespace {
@@ -41,22 +49,21 @@ Asker LookUpRunningUser() {
   const std::string name = pw->pw_name;
   const gid_t gid = pw->pw_gid;
   const group* gr = getgrgid(gid);
-  if (gr == nullptr || name != gr->gr_name) return a;
-  for (char** member = gr->gr_mem; *member != nullptr; ++member) {
-    if (name != *member) return a;
-  }
+  if (gr == nullptr) return a;
+  GroupFacts facts;
+  facts.name = gr->gr_name;
+  for (char** member = gr->gr_mem; *member != nullptr; ++member) facts.listed.push_back(*member);
   // Members by their primary group are not listed in the group's entry:
   // only the account database's users say so.
-  bool shared = false;
   setpwent();
   while (const passwd* other = getpwent()) {
     if (other->pw_gid == gid && other->pw_uid != a.user) {
-      shared = true;
+      facts.primary_of_another = true;
       break;
     }
   }
   endpwent();
-  if (!shared) a.private_group = gid;
+  if (IsPrivateGroup(name, facts)) a.private_group = gid;
   return a;
 }
 

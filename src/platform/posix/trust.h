@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/refusal.h"
 
@@ -25,6 +26,17 @@ struct Asker {
 // no group is judged, which costs no look-up.
 Asker RunningUser();
 inline Asker RunningUserAlone() { return {getuid(), static_cast<gid_t>(-1)}; }
+
+// What the account database says of the user's primary group.
+struct GroupFacts {
+  std::string name;
+  std::vector<std::string> listed;  // the members its entry lists
+  bool primary_of_another = false;  // another account has it as its primary group
+};
+
+// Whether the group is the user's private one: named after the user, with
+// no other member, listed or by primary group.
+bool IsPrivateGroup(const std::string& user_name, const GroupFacts& group);
 
 // Whether an owner is one the asker trusts: the asker, or root.
 bool TrustedOwner(uid_t owner, const Asker& asker);

@@ -230,3 +230,28 @@ TEST(Trust, AFileWithAnotherNameIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The private group by the account database: named after the user, and no
+// one else in it, listed in the group's entry or by their primary group.
+struct GroupCase {
+  const char* name;
+  platform::GroupFacts group;
+  bool private_group;
+};
+
+TEST(Trust, APrivateGroupHasNoOtherMemberListedOrPrimary) {
+  const GroupCase cases[] = {
+      {"named after the user, no members", {"ann", {}, false}, true},
+      {"the user listed alone", {"ann", {"ann"}, false}, true},
+      {"another member listed", {"ann", {"ann", "bob"}, false}, false},
+      {"another account's primary group", {"ann", {}, true}, false},
+      {"named after no one", {"staff", {}, false}, false},
+  };
+  for (const GroupCase& c : cases) {
+    EXPECT_EQ(platform::IsPrivateGroup("ann", c.group), c.private_group) << c.name;
+  }
+}
+
+}  // namespace
