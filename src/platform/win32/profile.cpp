@@ -174,7 +174,7 @@ Stamp StillStamp(const char* file) {
 // for line, with key set to value. kernel32 can say it succeeded on a full
 // disk with the copy cut short (seen under Wine), so its answer alone cannot
 // vouch for the copy.
-bool CopyIsWhole(const std::string& copy, std::string original, const char* section,
+bool CopyIsWhole(const std::string& copy, const std::string& original, const char* section,
                  const char* key, const char* value) {
   std::string written;
   if (!ReadWholeFile(copy, kLargestSettingsFile, written)) return false;
@@ -216,8 +216,12 @@ bool SystemWritePrivateProfileStringA(const char* section, const char* key, cons
     bool ok = CopyFileA(file, copy.c_str(), TRUE) != FALSE &&
               ReadWholeFile(copy, kLargestSettingsFile, original) &&
               ::WritePrivateProfileStringA(section, key, value, copy.c_str()) != FALSE &&
-              CopyIsWhole(copy, std::move(original), section, key, value);
-    const bool changed = ok && !Same(StampOf(file), before);
+              CopyIsWhole(copy, original, section, key, value);
+    // A save made meanwhile shows in the stamp, or, within the same second
+    // at the same size, only in the content.
+    std::string now;
+    const bool changed = ok && (!Same(StampOf(file), before) ||
+                                !ReadWholeFile(file, kLargestSettingsFile, now) || now != original);
     ok = ok && !changed &&
          MoveFileExA(copy.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
              FALSE;
