@@ -20,6 +20,9 @@ std::string WalkExecutable() { return executable; }
 platform::LaunchResult NoLaunch(void*, const char*, const char*, const char*, const char*, int) {
   return {true, ""};
 }
+platform::ProcessEnd StillRuns(platform::ProcessId) { return {}; }
+void LetGo(platform::ProcessId) {}
+const platform::ShellFunctions kNoShell = {NoLaunch, StillRuns, LetGo};
 
 }  // namespace
 
@@ -42,7 +45,7 @@ void EnterWalkFolder(const std::string& folder) {
   platform::seams.Clock = kFakeClock;
   SetFakeZone(nullptr);
   SetFakeTrueTime(SecondsOf({2026, 12, 14, 2, 8, 30, 0}));
-  platform::seams.ShellExecuteA = NoLaunch;
+  platform::seams.Shell = kNoShell;
 }
 
 void LeaveWalkFolder() { platform::ResetSeams(); }

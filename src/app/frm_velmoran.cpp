@@ -5,11 +5,15 @@
 #include "app/refusals.h"
 
 #include "launcher/check_entries.h"
+#include "launcher/started_programs.h"
 #include "log/log.h"
 #include "settings/ini.h"
 #include "settings/schema.h"
 
 void Timer1_Timer() {
+  // Ends are told at every tick, refused file or not: the programs were
+  // started when it was trusted. The walk then knows which still run.
+  ReportEnds();
   // None of a refused file's entries run.
   if (ReportRefusals()) return;
   if (ClaimSettingsInEffect()) CheckEntries();
@@ -18,6 +22,9 @@ void Timer1_Timer() {
 // The Program value as the file holds it now; when it cannot be read (a
 // refused file), the path start-up meant to write there.
 void Form_QueryUnload() {
+  // What ended since the last tick is told before the last line; what still
+  // runs is left running.
+  ReportEnds();
   const std::string recorded = IniReadPath(OwnSectionName(), kOwnProgramKey);
   LogLine("ShutDown " + (recorded.empty() ? ProgramPath() : recorded));
 }

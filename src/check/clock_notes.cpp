@@ -8,7 +8,7 @@
 namespace {
 
 std::string ClockText(std::int64_t local_minute) {
-  return MinuteText(LocalAtMinute(local_minute)).substr(11, 5);
+  return HourMinuteText(LocalAtMinute(local_minute));
 }
 
 // What velmoran does with the entry whose first minute in the span the
@@ -40,7 +40,7 @@ std::vector<std::string> ClockChangeNotes(const EntryFields& fields,
     while (hit < to && !rule.Accepts(LocalAtMinute(hit))) ++hit;
     if (hit == to) continue;
     const bool skips = change.after > change.before;
-    notes.push_back("on " + MinuteText(LocalAtMinute(hit)).substr(0, 10) + " the clock " +
+    notes.push_back("on " + DateText(LocalAtMinute(hit)) + " the clock " +
                     (skips ? "skips " : "repeats ") + ClockText(from) + " to " + ClockText(to - 1) +
                     ": " + WhatHappens(rule, change, hit, to));
   }

@@ -85,7 +85,7 @@ class Gatherer {
       const RealMinute r = RealMinuteAt(next.front());
       if (MakesUpSkipped(rule_, r)) {
         Add(next.front(), r, false,
-            "for " + MinuteText(LocalAtMinute(at)).substr(11, 5) + ", which the clock skips");
+            "for " + HourMinuteText(LocalAtMinute(at)) + ", which the clock skips");
       }
     }
     return true;

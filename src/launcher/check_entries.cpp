@@ -32,7 +32,7 @@ void SayWhatIsNeverRead(int stop) {
 void WalkMinute(const RealMinute& r) {
   const int stop = ForEachEntry("", [&](const std::string& section) {
     EntryRule rule(section, "");
-    if (StartsAt(rule, r)) LaunchEntry(section);
+    if (StartsAt(rule, r)) LaunchEntry(section, rule.Program());
   });
   SayWhatIsNeverRead(stop);
 }
@@ -58,7 +58,7 @@ void HandleMissed(const std::vector<RealMinute>& missed, const RealMinute& now) 
       LogLine("Missed " + rule.Program() + " (" + platform::FormatDateTime(first) + ", " +
               std::to_string(count) + (count == 1 ? " time)" : " times)"));
     } else if (!StartsAt(rule, now)) {
-      LaunchEntry(section);  // due now as well: the walk starts it, once
+      LaunchEntry(section, rule.Program());  // due now as well: the walk starts it, once
     }
   });
 }

@@ -1,6 +1,8 @@
 #include "launcher/launch_entry.h"
 
+#include "launcher/started_programs.h"
 #include "log/log.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/message_loop.h"
 #include "platform/paths.h"
@@ -31,8 +33,7 @@ bool CanLaunch(const std::string& value) {
   return !TrimSpaces(value).empty() && platform::OrdinaryFileExists(SplitProgram(value).file);
 }
 
-void LaunchEntry(const std::string& section) {
-  const std::string value = IniReadPath(section, kEntryProgramKey);
+void LaunchEntry(const std::string& section, const std::string& value) {
   if (!CanLaunch(value)) return;
   const ProgramParts parts = SplitProgram(value);
   // A copy of velmoran started by velmoran would start the same entries,
@@ -40,6 +41,14 @@ void LaunchEntry(const std::string& section) {
   if (platform::SameFile(parts.file, platform::ExecutablePath())) {
     LogLine("Failed " + value + " (velmoran does not start itself)");
     return;
+  }
+  // Read only for an entry that is due, so the walk costs what it did.
+  if (IfRunningSkips(IniRead(section, kIfRunningKey))) {
+    if (const platform::LocalTime* since = StillRunningSince(section)) {
+      LogLine("Skipped " + value + " (still running since " + SinceText(*since, platform::Now()) +
+              ")");
+      return;
+    }
   }
   const std::string folder = WorkingFolder(parts.file);
   const platform::LaunchResult result =
@@ -50,6 +59,7 @@ void LaunchEntry(const std::string& section) {
   // the value that was launched, not what the file may say a moment later.
   if (result.started) {
     LogLine("Started " + value);
+    FollowStart(section, value, result);
   } else {
     LogLine("Failed " + value + " (" + result.why + ")");
   }

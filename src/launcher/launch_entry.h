@@ -18,11 +18,13 @@ ProgramParts SplitProgram(const std::string& value);
 // (the platform's choice) when that cannot be had.
 std::string WorkingFolder(const std::string& file);
 
-// Starts the entry's program or opens its document, minimized, and logs it:
-// "Started" and the value when the platform started it, "Failed", the value
-// and the reason when it could not, or when the file is velmoran itself. A
-// file that does not exist is skipped without a word.
-void LaunchEntry(const std::string& section);
+// Starts value, the Program of the entry in section, or opens its
+// document, minimized, and logs it: "Started" and the value when the
+// platform started it, "Failed", the value and the reason when it could
+// not, or when the file is velmoran itself. A file that does not exist is
+// skipped without a word. With IfRunning=skip, while the program the entry
+// last started still runs, nothing starts and the log says "Skipped".
+void LaunchEntry(const std::string& section, const std::string& value);
 
 // Whether a Program value names something LaunchEntry would start: not
 // blank, and a file that exists.

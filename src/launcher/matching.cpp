@@ -30,11 +30,20 @@ std::string ItemText(const TimeField& field, int n) {
   return std::to_string(n);
 }
 
-std::string MinuteText(const platform::LocalTime& t) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d %s", t.year, t.month, t.day, t.hour,
-                t.minute, WeekdayToName(t.weekday).c_str());
+std::string DateText(const platform::LocalTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);
   return text;
+}
+
+std::string HourMinuteText(const platform::LocalTime& t) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d", t.hour, t.minute);
+  return text;
+}
+
+std::string MinuteText(const platform::LocalTime& t) {
+  return DateText(t) + " " + HourMinuteText(t) + " " + WeekdayToName(t.weekday);
 }
 
 bool ListMatches(const std::string& list, const std::string& value) {

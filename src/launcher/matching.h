@@ -7,8 +7,11 @@
 #include "platform/clock.h"
 #include "settings/schema.h"
 
-// "2026-12-14 08:30 Monday": a minute as velmoran-check shows it.
+// "2026-12-14 08:30 Monday": a minute as velmoran-check shows it, made of
+// its date ("2026-12-14"), its time of day ("08:30") and its weekday.
 std::string MinuteText(const platform::LocalTime& moment);
+std::string DateText(const platform::LocalTime& moment);
+std::string HourMinuteText(const platform::LocalTime& moment);
 
 // English names whatever the machine's language; "" outside the table.
 std::string MonthToName(int month);

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/processes.h"
 #include "platform/profile.h"
 #include "platform/shell.h"
 
@@ -12,9 +13,11 @@ const ClockFunctions SystemClock = {SystemNow, SystemLocalAt};
 const ProfileFunctions SystemProfile = {SystemGetPrivateProfileStringA, SystemProfileNameListed,
                                         SystemWritePrivateProfileStringA, SystemProfileFileRefusal};
 
+const ShellFunctions SystemShell = {SystemShellExecuteA, SystemPollProcess, SystemForgetProcess};
+
 namespace {
 
-const Seams kSystem = {SystemClock, SystemExecutablePath, SystemProfile, SystemShellExecuteA};
+const Seams kSystem = {SystemClock, SystemExecutablePath, SystemProfile, SystemShell};
 
 }  // namespace
 

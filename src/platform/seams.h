@@ -15,6 +15,7 @@ namespace platform {
 
 struct LocalTime;
 struct LaunchResult;
+struct ProcessEnd;
 struct Refusal;
 
 // The profile functions see one file the same way, so a test swaps them
@@ -37,19 +38,28 @@ struct ClockFunctions {
   LocalTime (*LocalAt)(std::int64_t utc);
 };
 
+// The launch and what is asked of the processes it gives, swapped
+// together: a fake launch's processes are known only to a fake poll.
+struct ShellFunctions {
+  LaunchResult (*ShellExecuteA)(void* owner, const char* verb, const char* file,
+                                const char* arguments, const char* folder, int show);
+  ProcessEnd (*PollProcess)(std::uintptr_t process);
+  void (*ForgetProcess)(std::uintptr_t process);
+};
+
 struct Seams {
   ClockFunctions Clock;
   std::string (*ExecutablePath)();
   ProfileFunctions Profile;
-  LaunchResult (*ShellExecuteA)(void* owner, const char* verb, const char* file,
-                                const char* arguments, const char* folder, int show);
+  ShellFunctions Shell;
 };
 
 extern Seams seams;
 
-// The real clock and profile functions, each as one unit.
+// The real clock, profile and shell functions, each as one unit.
 extern const ClockFunctions SystemClock;
 extern const ProfileFunctions SystemProfile;
+extern const ShellFunctions SystemShell;
 
 // Puts every member back to the real service.
 void ResetSeams();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/processes.h"
 #include "platform/seams.h"
 
 namespace platform {
@@ -12,9 +13,12 @@ constexpr int SW_MINIMIZE = 6;
 
 // What came of a launch: whether the system started it, and if not, why,
 // in a few words. Each system's own result codes stay in its shell file.
+// A started program's process, when the system gave one, is ours to follow
+// until ForgetProcess.
 struct LaunchResult {
   bool started = false;
   std::string why;
+  ProcessId process = 0;
 };
 
 // Opens the file with the verb: a program is started with the arguments
@@ -29,7 +33,7 @@ bool CanOpen(const std::string& file);
 
 inline LaunchResult ShellExecuteA(void* owner, const char* verb, const char* file,
                                   const char* arguments, const char* folder, int show) {
-  return seams.ShellExecuteA(owner, verb, file, arguments, folder, show);
+  return seams.Shell.ShellExecuteA(owner, verb, file, arguments, folder, show);
 }
 
 // Writes the short form of an existing path into the room and returns its

@@ -22,6 +22,18 @@ constexpr char kCatchUpKey[] = "CatchUp";
 // section's, but not its meaning.
 constexpr char kEntryProgramKey[] = "Program";
 
+// What an entry does at a due minute while the program it last started
+// still runs: kIfRunningStart (also for a missing or empty key, and for any
+// value but these two) starts another copy; kIfRunningSkip does not.
+constexpr char kIfRunningKey[] = "IfRunning";
+constexpr char kIfRunningStart[] = "start";
+constexpr char kIfRunningSkip[] = "skip";
+// Whether the value says skip: blanks around it and letter case do not
+// count, as in the time fields' names.
+bool IfRunningSkips(const std::string& value);
+// Whether velmoran reads the value as written: empty, start or skip.
+bool IfRunningKnown(const std::string& value);
+
 // Seconds between looks at the clock.
 constexpr int kCheckPeriodDefault = 35;
 constexpr int kCheckPeriodLowest = 1;

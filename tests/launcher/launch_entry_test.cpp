@@ -59,7 +59,7 @@ class Launch : public Sandbox {
 
 TEST_F(Launch, StartsTheFileMinimizedInItsFolderAndLogsTheWholeValue) {
   IniWrite("1", "Program", Path("tool.exe") + " /quiet  now");
-  LaunchEntry("1");
+  LaunchEntry("1", IniReadPath("1", "Program"));
   ASSERT_EQ(Launches().size(), 1u);
   const RecordedLaunch& l = Launches()[0];
   EXPECT_EQ(l.verb, "Open");
@@ -75,7 +75,7 @@ TEST_F(Launch, StartsTheFileMinimizedInItsFolderAndLogsTheWholeValue) {
 TEST_F(Launch, ANulByteEndsTheValueForLaunchAndLog) {
   Write("velmoran.ini", "[velmoran]\nLogFile=" + Path("velmoran.log") + "\n[1]\nProgram=" +
                             Path("tool.exe") + " -a" + std::string("\0 -b", 4) + "\n");
-  LaunchEntry("1");
+  LaunchEntry("1", IniReadPath("1", "Program"));
   ASSERT_EQ(Launches().size(), 1u);
   EXPECT_EQ(Launches()[0].arguments, "-a");
   EXPECT_EQ(Read("velmoran.log"), Logged(Path("tool.exe") + " -a"));
@@ -83,7 +83,7 @@ TEST_F(Launch, ANulByteEndsTheValueForLaunchAndLog) {
 
 TEST_F(Launch, NoArgumentsMeansNull) {
   IniWrite("1", "Program", "\"" + Path("tool.exe") + "\"   ");
-  LaunchEntry("1");
+  LaunchEntry("1", IniReadPath("1", "Program"));
   ASSERT_EQ(Launches().size(), 1u);
   EXPECT_FALSE(Launches()[0].has_arguments);
 }
@@ -103,7 +103,7 @@ TEST_F(Launch, AMissingFileIsSkippedWithoutALine) {
   for (const std::string& value :
        {Path("missing.exe"), spaced, folder_, "\"" + Path("tool.exe") + " -x"}) {
     IniWrite("1", "Program", value);
-    LaunchEntry("1");
+    LaunchEntry("1", IniReadPath("1", "Program"));
   }
   EXPECT_TRUE(Launches().empty());
   EXPECT_EQ(Read("velmoran.log"), "");
@@ -111,7 +111,7 @@ TEST_F(Launch, AMissingFileIsSkippedWithoutALine) {
 
 TEST_F(Launch, AnUnclosedQuoteQuotesTheRest) {
   IniWrite("1", "Program", "\"" + Path("tool.exe"));
-  LaunchEntry("1");
+  LaunchEntry("1", IniReadPath("1", "Program"));
   ASSERT_EQ(Launches().size(), 1u);
   EXPECT_EQ(Launches()[0].file, Path("tool.exe"));
 }
@@ -120,7 +120,7 @@ TEST_F(Launch, AFullyQuotedPathWithABlankLosesItsQuotesAndIsSplit) {
   Write("my tool.exe", "x");
   Write("my", "x");  // the shorter name the split leaves
   IniWrite("1", "Program", "\"" + Path("my tool.exe") + "\"");
-  LaunchEntry("1");
+  LaunchEntry("1", IniReadPath("1", "Program"));
   ASSERT_EQ(Launches().size(), 1u);
   EXPECT_EQ(Launches()[0].file, Path("my"));
   EXPECT_EQ(Launches()[0].arguments, "tool.exe");
@@ -129,7 +129,7 @@ TEST_F(Launch, AFullyQuotedPathWithABlankLosesItsQuotesAndIsSplit) {
 TEST_F(Launch, AFailedLaunchIsLoggedAsFailedWithItsReason) {
   IniWrite("1", "Program", Path("tool.exe") + " -x");
   SetLaunchResult({false, "file not found"});
-  LaunchEntry("1");
+  LaunchEntry("1", IniReadPath("1", "Program"));
   ASSERT_EQ(Launches().size(), 1u);
   const std::string log = Read("velmoran.log");
   const std::string line = "Failed " + Path("tool.exe") + " -x (file not found)";
@@ -140,7 +140,7 @@ TEST_F(Launch, VelmoranNeverStartsItself) {
   Write("velmoran" + std::string(platform::kExecutableExtension), "x");
   const std::string self = Path("velmoran" + std::string(platform::kExecutableExtension));
   IniWrite("1", "Program", self);
-  LaunchEntry("1");
+  LaunchEntry("1", IniReadPath("1", "Program"));
   EXPECT_TRUE(Launches().empty());
   EXPECT_EQ(Read("velmoran.log"), platform::FormatDateTime(platform::Now()) + " Failed " + self +
                                       " (velmoran does not start itself)" + platform::kLineEnd);
@@ -156,7 +156,7 @@ TEST_F(Launch, AProgramPathLongerThan254CharactersIsReadWhole) {
   ASSERT_EQ(file.size(), 258u);
   std::ofstream(file) << "x";
   IniWrite("1", "Program", file + " -q");
-  LaunchEntry("1");
+  LaunchEntry("1", IniReadPath("1", "Program"));
   ASSERT_EQ(Launches().size(), 1u);
   EXPECT_EQ(Launches()[0].file, file);
   EXPECT_EQ(Read("velmoran.log"), Logged(file + " -q"));

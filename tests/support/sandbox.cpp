@@ -11,6 +11,7 @@
 #include "app/refusals.h"
 #include "launcher/calendar.h"
 #include "launcher/check_entries.h"
+#include "launcher/started_programs.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/shell.h"
@@ -22,6 +23,7 @@ namespace {
 std::string executable_path;
 std::vector<RecordedLaunch> launches;
 platform::LaunchResult launch_result{true, ""};
+bool follow_launches = true;
 
 std::string FakeExecutablePath() { return executable_path; }
 bool FailingWrite(const char*, const char*, const char*, const char*) { return false; }
@@ -60,12 +62,31 @@ platform::Refusal Unreadable(const char*) { return {platform::RefusalCode::kUnre
 const platform::ProfileFunctions kUnreadable = {FailingRead, NothingListed, FailingWrite,
                                                 Unreadable};
 
+// The processes of the recorded launches: the Nth launch that started gets
+// process N, which runs until EndProcess ends it.
+std::vector<platform::ProcessEnd> processes;
+std::vector<platform::ProcessId> forgotten;
+
 platform::LaunchResult RecordLaunch(void*, const char* verb, const char* file,
                                     const char* arguments, const char* folder, int show) {
   launches.push_back({verb ? verb : "", file ? file : "", arguments != nullptr,
                       arguments ? arguments : "", folder ? folder : "", show});
-  return launch_result;
+  platform::LaunchResult result = launch_result;
+  if (result.started && follow_launches) {
+    processes.emplace_back();
+    result.process = processes.size();
+  }
+  return result;
 }
+
+platform::ProcessEnd PollRecorded(platform::ProcessId process) {
+  if (process == 0 || process > processes.size()) return {};
+  return processes[process - 1];
+}
+
+void ForgetRecorded(platform::ProcessId process) { forgotten.push_back(process); }
+
+const platform::ShellFunctions kRecordingShell = {RecordLaunch, PollRecorded, ForgetRecorded};
 
 }  // namespace
 
@@ -77,15 +98,21 @@ void Sandbox::SetUp() {
   SetExecutableName(std::string("velmoran") + platform::kExecutableExtension);
   platform::seams.Clock = kFakeClock;
   SetFakeZone(nullptr);
-  platform::seams.ShellExecuteA = RecordLaunch;
+  platform::seams.Shell = kRecordingShell;
   SetFakeTrueTime(SecondsOf({2026, 12, 14, 2, 8, 30, 12}));
   launches.clear();
   launch_result = {true, ""};
+  follow_launches = true;
+  processes.clear();
+  forgotten.clear();
+  ForgetStarts();
+  forgotten.clear();
   ResetWalk();
   ResetRefusals();
 }
 
 void Sandbox::TearDown() {
+  ForgetStarts();
   platform::ResetSeams();
   std::error_code ignored;
   fs::remove_all(folder_, ignored);
@@ -160,6 +187,17 @@ void Sandbox::FailReads(bool fail) {
 const std::vector<RecordedLaunch>& Sandbox::Launches() { return launches; }
 
 void Sandbox::SetLaunchResult(const platform::LaunchResult& result) { launch_result = result; }
+
+void Sandbox::SetLaunchesGiveProcesses(bool give) { follow_launches = give; }
+
+void Sandbox::EndProcess(platform::ProcessId process, const platform::ProcessEnd& end) {
+  ASSERT_GE(process, 1u);
+  ASSERT_LE(process, processes.size());
+  processes[process - 1] = end;
+  processes[process - 1].ended = true;
+}
+
+const std::vector<platform::ProcessId>& Sandbox::Forgotten() { return forgotten; }
 
 std::string CaseName(const char* description) {
   std::string name;

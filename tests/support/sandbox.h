@@ -12,6 +12,8 @@
 #include "platform/clock.h"
 #include "support/fake_clock.h"
 
+#include "platform/processes.h"
+
 namespace platform {
 struct LaunchResult;
 }  // namespace platform
@@ -58,6 +60,12 @@ class Sandbox : public ::testing::Test {
   static const std::vector<RecordedLaunch>& Launches();
   // What the recorded launches report; by default, that they started.
   static void SetLaunchResult(const platform::LaunchResult& result);
+  // Whether a recorded launch that started gives a process (the Nth such
+  // launch gives process N, running until EndProcess); by default it does.
+  static void SetLaunchesGiveProcesses(bool give);
+  static void EndProcess(platform::ProcessId process, const platform::ProcessEnd& end);
+  // The processes let go of, in order.
+  static const std::vector<platform::ProcessId>& Forgotten();
 
   std::string folder_;
 

@@ -43,9 +43,10 @@ std::string Absolute(const char* file) {
   return JoinPath(cwd, file);
 }
 
-// 0 when the program started, else the errno that says why not.
+// 0 when the program started, else the errno that says why not. A started
+// program is adopted: its end is kept until the launcher lets go of it.
 int Spawn(const std::string& program, bool search_path, const std::vector<std::string>& args,
-          const char* folder) {
+          const char* folder, pid_t& pid) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -68,7 +69,7 @@ int Spawn(const std::string& program, bool search_path, const std::vector<std::s
   posix_spawnattr_setflags(&attr,
                            POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-  pid_t pid = 0;
+  pid = 0;
   int rc = search_path ? posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ)
                        : posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
   if (rc == ENOEXEC && !search_path) {
@@ -81,11 +82,12 @@ int Spawn(const std::string& program, bool search_path, const std::vector<std::s
   }
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
+  if (rc == 0) AdoptChild(pid);
   return rc;
 }
 
-LaunchResult Said(int error) {
-  if (error == 0) return {true, ""};
+LaunchResult Said(int error, pid_t pid) {
+  if (error == 0) return {true, "", static_cast<ProcessId>(pid)};
   return {false, std::strerror(error)};
 }
 
@@ -123,12 +125,19 @@ LaunchResult SystemShellExecuteA(void* /*owner*/, const char* /*verb*/, const ch
     if (arguments != nullptr) {
       for (std::string& word : SplitWords(arguments)) args.push_back(std::move(word));
     }
-    return Said(Spawn(path, false, args, folder));
+    pid_t pid = 0;
+    const int error = Spawn(path, false, args, folder, pid);
+    return Said(error, pid);
   }
   // Its own "No such file" would read as if the document were missing.
   if (!OpenerFound())
     return {false, std::string("no program to open it: ") + kOpener + " not found"};
-  return Said(Spawn(kOpener, true, {kOpener, path}, folder));
+  // The opener is followed as the program would be: its end is the only
+  // word there is of a document that found no program, or a script that
+  // lacks its execute bit.
+  pid_t pid = 0;
+  const int error = Spawn(kOpener, true, {kOpener, path}, folder, pid);
+  return Said(error, pid);
 }
 
 std::uint32_t GetShortPathNameA(const char* long_path, char* room, std::uint32_t room_size) {

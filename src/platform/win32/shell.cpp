@@ -48,14 +48,61 @@ std::string LaunchFailure(std::intptr_t result) {
   }
 }
 
+// ShellExecuteExA's failure is in hInstApp as ShellExecuteA's result would
+// be; where it is not, the thread's last error says it in the same codes.
+std::intptr_t LastErrorAsResult(std::intptr_t result) {
+  if (result > 0 && result <= 32) return result;
+  const DWORD error = GetLastError();
+  switch (error) {
+    case ERROR_ACCESS_DENIED:
+      return SE_ERR_ACCESSDENIED;
+    case ERROR_NO_ASSOCIATION:
+      return SE_ERR_NOASSOC;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return SE_ERR_OOM;
+    default:
+      return static_cast<std::intptr_t>(error);
+  }
+}
+
 }  // namespace
 
 LaunchResult SystemShellExecuteA(void* owner, const char* verb, const char* file,
                                  const char* arguments, const char* folder, int show) {
-  const auto result = reinterpret_cast<std::intptr_t>(
-      ::ShellExecuteA(static_cast<HWND>(owner), verb, file, arguments, folder, show));
-  if (result > 32) return {true, ""};
-  return {false, LaunchFailure(result)};
+  // ShellExecuteA's launch, with the started process's handle kept so that
+  // its end can be looked at later.
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.hwnd = static_cast<HWND>(owner);
+  info.lpVerb = verb;
+  info.lpFile = file;
+  info.lpParameters = arguments;
+  info.lpDirectory = folder;
+  info.nShow = show;
+  const BOOL ok = ::ShellExecuteExA(&info);
+  const auto result = reinterpret_cast<std::intptr_t>(info.hInstApp);
+  if (ok && result > 32) return {true, "", reinterpret_cast<ProcessId>(info.hProcess)};
+  if (info.hProcess != nullptr) CloseHandle(info.hProcess);
+  return {false, LaunchFailure(ok ? result : LastErrorAsResult(result))};
+}
+
+ProcessEnd SystemPollProcess(ProcessId process) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(process);
+  ProcessEnd end;
+  DWORD code = 0;
+  if (handle == nullptr || WaitForSingleObject(handle, 0) != WAIT_OBJECT_0 ||
+      !GetExitCodeProcess(handle, &code)) {
+    return end;
+  }
+  end.ended = true;
+  end.code = code;
+  return end;
+}
+
+void SystemForgetProcess(ProcessId process) {
+  if (process != 0) CloseHandle(reinterpret_cast<HANDLE>(process));
 }
 
 std::uint32_t GetShortPathNameA(const char* long_path, char* room, std::uint32_t room_size) {

@@ -1,0 +1,34 @@
+// The programs velmoran started, looked at after the start: whether each one
+// still runs, and how it ended.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/seams.h"
+
+namespace platform {
+
+// A started program as the system knows it: a process id, or a process
+// handle. 0 for none (a document the shell handed to a program it already
+// had running, say).
+using ProcessId = std::uintptr_t;
+
+// How a followed program is doing. A program that exited has its code; one
+// a signal ended has the signal's name instead.
+struct ProcessEnd {
+  bool ended = false;
+  std::uint32_t code = 0;
+  std::string signal;  // "SIGSEGV"; empty when it exited
+};
+
+ProcessEnd SystemPollProcess(ProcessId process);
+
+// Lets go of the process: what the system kept of it for us is given back.
+// The program itself, if it still runs, runs on.
+void SystemForgetProcess(ProcessId process);
+
+inline ProcessEnd PollProcess(ProcessId process) { return seams.Shell.PollProcess(process); }
+inline void ForgetProcess(ProcessId process) { seams.Shell.ForgetProcess(process); }
+
+}  // namespace platform
