@@ -18,13 +18,27 @@
 
 namespace {
 
-// The keys velmoran reads in an entry: the six time fields, then what it
-// starts.
+// The keys velmoran reads in an entry: the six time fields, what it
+// starts, and what it does while that still runs.
 std::vector<std::string> EntryKeys() {
   std::vector<std::string> keys;
   for (const TimeField& field : kTimeFields) keys.push_back(field.key);
   keys.push_back(kEntryProgramKey);
+  keys.push_back(kIfRunningKey);
   return keys;
+}
+
+void LintIfRunning(const std::string& section, const std::string& path,
+                   std::vector<Warning>& out) {
+  const std::string value = IniRead(section, kIfRunningKey, path);
+  if (IfRunningKnown(value)) return;
+  const std::string meant =
+      ClosestName(TrimSpaces(value), {kIfRunningStart, kIfRunningSkip});
+  out.push_back({"[" + section + "] " + kIfRunningKey,
+                 "is neither " + std::string(kIfRunningStart) + " nor " + kIfRunningSkip +
+                     ": velmoran reads it as " + kIfRunningStart +
+                     ", and starts another copy while one still runs",
+                 std::string(kIfRunningKey) + "=" + value + " -> " + kIfRunningKey + "=" + meant});
 }
 
 void CheckProgram(const std::string& where, const std::string& executable,
@@ -133,6 +147,7 @@ void LintEntry(const std::string& section, const std::string& path, const platfo
   const std::string where = "[" + section + "]";
   LintFields(section, path, entry.fields, report.warnings);
   LintKeys(section, path, report.warnings);
+  LintIfRunning(section, path, report.warnings);
   CheckProgram(where, report.executable,
                raw != nullptr ? RawValue(*raw, section, kEntryProgramKey) : "", entry,
                report.warnings);

@@ -75,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"duplicate section", "[1]\nHour=3\n", "[1]", "only the first is read"},
         MistakeCase{"blank Program", "[2]\nProgram=  \n", "[2] Program", "never starts"},
         MistakeCase{"missing file", "[2]\nProgram=/no/such/file -x\n", "[2] Program",
-                    "does not exist"}));
+                    "does not exist"},
+        MistakeCase{"IfRunning misspelt", "IfRunning=skp\n", "[1] IfRunning",
+                    "IfRunning=skp -> IfRunning=skip"},
+        MistakeCase{"IfRunning unknown", "IfRunning=wait\n", "[1] IfRunning",
+                    "velmoran reads it as start"}));
 
 // A NUL byte ends the value for velmoran; the checker says so, and reads
 // the value as velmoran does.
@@ -130,7 +134,8 @@ TEST_F(Checker, ACheckPeriodOutOfRangeIsNamedWithTheCorrectedValue) {
 
 TEST_F(Checker, ACleanFileGivesNoWarningAndItsSchedule) {
   const Report report = Check(
-      Entry("Day=Monday,Friday\nHour=8\nMinute=30\n[2]\nProgram=" + Path("tool.exe") + " -q\n"));
+      Entry("Day=Monday,Friday\nHour=8\nMinute=30\nIfRunning=skip\n[2]\nProgram=" +
+            Path("tool.exe") + " -q\nIfRunning=start\n"));
   EXPECT_TRUE(report.warnings.empty()) << ReportText(report);
   ASSERT_EQ(report.entries.size(), 2u);
   EXPECT_EQ(report.entries[0].next.size(), 3u);
