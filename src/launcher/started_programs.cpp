@@ -30,14 +30,16 @@ bool Ended(const Followed& f) {
   const platform::ProcessEnd end = platform::PollProcess(f.process);
   if (!end.ended) return false;
   if (end.code != 0 || !end.signal.empty()) {
-    const std::int64_t ran = platform::Now().utc - f.started.utc;
+    // The system's own measure, when it has one: the next tick may come
+    // many seconds after the end.
+    const std::int64_t ran =
+        end.ran_ms >= 0 ? end.ran_ms / 1000 : platform::Now().utc - f.started.utc;
     LogLine("Ended " + f.value + " (" + EndText(end) + " after " +
             DurationText(std::max<std::int64_t>(ran, 0)) + ")");
   }
   platform::ForgetProcess(f.process);
   return true;
 }
-
 
 }  // namespace
 

@@ -20,6 +20,8 @@ struct ProcessEnd {
   bool ended = false;
   std::uint32_t code = 0;
   std::string signal;  // "SIGSEGV"; empty when it exited
+  // How long it ran, as the system measured it; -1 when it cannot say.
+  std::int64_t ran_ms = -1;
 };
 
 ProcessEnd SystemPollProcess(ProcessId process);

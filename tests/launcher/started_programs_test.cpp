@@ -52,14 +52,12 @@ TEST_P(Durations, AreWholeSecondsThenMinutesThenHours) {
   EXPECT_EQ(DurationText(GetParam().seconds), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Durations,
-                         ::testing::Values(DurationCase{0, "0 s"}, DurationCase{59, "59 s"},
-                                           DurationCase{60, "1 min 0 s"},
-                                           DurationCase{185, "3 min 5 s"},
-                                           DurationCase{3599, "59 min 59 s"},
-                                           DurationCase{3600, "1 h 0 min"},
-                                           DurationCase{7440, "2 h 4 min"},
-                                           DurationCase{90061, "25 h 1 min"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Durations,
+    ::testing::Values(DurationCase{0, "0 s"}, DurationCase{59, "59 s"},
+                      DurationCase{60, "1 min 0 s"}, DurationCase{185, "3 min 5 s"},
+                      DurationCase{3599, "59 min 59 s"}, DurationCase{3600, "1 h 0 min"},
+                      DurationCase{7440, "2 h 4 min"}, DurationCase{90061, "25 h 1 min"}));
 
 // Monday 14 December 2026, 08:30:12 UTC.
 const std::int64_t kStart = SecondsOf({2026, 12, 14, 2, 8, 30, 12});
@@ -91,9 +89,8 @@ class Followed : public Sandbox {
       for (;;) {
         const std::size_t blank = line.find(' ', at);
         const std::string word = line.substr(at, blank - at);
-        if (blank == std::string::npos ||
-            (word.find_first_of("0123456789") == std::string::npos && word != "AM" &&
-             word != "PM")) {
+        if (blank == std::string::npos || (word.find_first_of("0123456789") == std::string::npos &&
+                                           word != "AM" && word != "PM")) {
           break;
         }
         at = blank + 1;
@@ -118,6 +115,20 @@ TEST_F(Followed, ABadEndIsLoggedOnceWithItsDurationAndLetGo) {
   const std::string ended = "Ended " + Value() + " (exit code 3 after 3 min 5 s)";
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Started " + Value(), ended}));
   EXPECT_EQ(Forgotten(), std::vector<platform::ProcessId>{1});
+}
+
+// The system's measure of the run wins over the clock, as the tick that
+// sees the end may come long after it.
+TEST_F(Followed, TheSystemsOwnRunTimeIsTheDuration) {
+  SetTrueTime(kStart);
+  Launch();
+  platform::ProcessEnd end;
+  end.code = 2;
+  end.ran_ms = 2999;
+  EndProcess(1, end);
+  SetTrueTime(kStart + 50);
+  ReportEnds();
+  EXPECT_EQ(Lines().back(), "Ended " + Value() + " (exit code 2 after 2 s)");
 }
 
 TEST_F(Followed, AGoodEndOrAStartWithoutAProcessGivesNoLine) {

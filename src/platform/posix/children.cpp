@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/posix/internal.h"
 #include "platform/processes.h"
 
 namespace platform {
@@ -16,6 +17,10 @@ struct Child {
   pid_t pid;
   bool ended;
   int status;
+  // On the monotonic clock: the start, then the moment it was collected,
+  // which the wake-up on SIGCHLD makes the moment it ended.
+  std::int64_t started_ns;
+  std::int64_t ended_ns;
 };
 
 // Few enough to search one by one; the launcher bounds how many it follows.
@@ -34,7 +39,7 @@ std::string SignalName(int signo) {
 }  // namespace
 
 void AdoptChild(pid_t pid) {
-  if (pid > 0) followed.push_back({pid, false, 0});
+  if (pid > 0) followed.push_back({pid, false, 0, MonotonicNs(), 0});
 }
 
 void ReapChildren() {
@@ -48,6 +53,7 @@ void ReapChildren() {
     if (child != followed.end()) {
       child->ended = true;
       child->status = status;
+      child->ended_ns = MonotonicNs();
     }
   }
 }
@@ -58,6 +64,7 @@ ProcessEnd SystemPollProcess(ProcessId process) {
   if (child == followed.end() || !child->ended) return {};
   ProcessEnd end;
   end.ended = true;
+  end.ran_ms = (child->ended_ns - child->started_ns) / 1'000'000;
   if (WIFSIGNALED(child->status)) {
     end.signal = SignalName(WTERMSIG(child->status));
   } else {

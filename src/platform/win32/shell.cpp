@@ -98,6 +98,13 @@ ProcessEnd SystemPollProcess(ProcessId process) {
   }
   end.ended = true;
   end.code = code;
+  FILETIME created, exited, kernel, user;
+  if (GetProcessTimes(handle, &created, &exited, &kernel, &user)) {
+    const auto ticks = [](const FILETIME& t) {
+      return (static_cast<std::int64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    end.ran_ms = (ticks(exited) - ticks(created)) / 10'000;  // 100 ns ticks
+  }
   return end;
 }
 

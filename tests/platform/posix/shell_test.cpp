@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -44,9 +45,9 @@ class Spawn : public Sandbox {
 
 TEST_F(Spawn, StartsTheProgramWithLiteralWordsInItsFolder) {
   std::filesystem::create_directory(Path("elsewhere"));
-  const platform::LaunchResult rc =
-      platform::SystemShellExecuteA(nullptr, "Open", Path("record.sh").c_str(),
-                                    "one 'two words' $HOME;id `id` *", Path("elsewhere").c_str(), 6);
+  const platform::LaunchResult rc = platform::SystemShellExecuteA(
+      nullptr, "Open", Path("record.sh").c_str(), "one 'two words' $HOME;id `id` *",
+      Path("elsewhere").c_str(), 6);
   EXPECT_TRUE(rc.started) << rc.why;
   const std::string expected =
       "arg:one\narg:two words\narg:$HOME;id\narg:`id`\narg:*\ncwd:" + Path("elsewhere") + "\nsid:";
@@ -89,6 +90,62 @@ TEST_F(Spawn, AFailureSaysWhy) {
   setenv("PATH", path.c_str(), 1);
   EXPECT_FALSE(rc.started);
   EXPECT_EQ(rc.why, "no program to open it: xdg-open not found");
+}
+
+struct EndCase {
+  const char* name;
+  const char* script;
+  std::uint32_t code;
+  const char* signal;
+};
+
+class Ends : public Spawn, public ::testing::WithParamInterface<EndCase> {};
+
+// A started program's end is kept, with its code or signal and how long it
+// ran, until it is let go of; a program that still runs has none.
+TEST_P(Ends, AreKeptUntilLetGo) {
+  Write("end.sh", GetParam().script);
+  chmod(Path("end.sh").c_str(), 0755);
+  const platform::LaunchResult rc =
+      platform::SystemShellExecuteA(nullptr, "Open", Path("end.sh").c_str(), nullptr, nullptr, 6);
+  ASSERT_TRUE(rc.started) << rc.why;
+  ASSERT_NE(rc.process, 0u);
+  platform::ProcessEnd end;
+  for (int i = 0; i < 500 && !(end = platform::SystemPollProcess(rc.process)).ended; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(end.ended);
+  EXPECT_EQ(end.code, GetParam().code);
+  EXPECT_EQ(end.signal, GetParam().signal);
+  EXPECT_GE(end.ran_ms, 0);
+  EXPECT_LT(end.ran_ms, 5000);
+  platform::SystemForgetProcess(rc.process);
+  EXPECT_FALSE(platform::SystemPollProcess(rc.process).ended) << "let go of";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Ends,
+    ::testing::Values(EndCase{"exit_0", "#!/bin/sh\nexit 0\n", 0, ""},
+                      EndCase{"exit_3", "#!/bin/sh\nexit 3\n", 3, ""},
+                      EndCase{"sigsegv", "#!/bin/sh\nulimit -c 0\nkill -SEGV $$\n", 0, "SIGSEGV"},
+                      EndCase{"sigterm", "#!/bin/sh\nkill -TERM $$\n", 0, "SIGTERM"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Spawn, AProgramThatRunsHasNoEnd) {
+  Write("sleeper.sh", "#!/bin/sh\nexec sleep 30\n");
+  chmod(Path("sleeper.sh").c_str(), 0755);
+  const platform::LaunchResult rc = platform::SystemShellExecuteA(
+      nullptr, "Open", Path("sleeper.sh").c_str(), nullptr, nullptr, 6);
+  ASSERT_TRUE(rc.started) << rc.why;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(platform::SystemPollProcess(rc.process).ended);
+  kill(static_cast<pid_t>(rc.process), SIGKILL);
+  platform::ProcessEnd end;
+  for (int i = 0; i < 500 && !(end = platform::SystemPollProcess(rc.process)).ended; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(end.signal, "SIGKILL");
+  platform::SystemForgetProcess(rc.process);
 }
 
 }  // namespace
