@@ -28,12 +28,10 @@ std::vector<std::string> EntryKeys() {
   return keys;
 }
 
-void LintIfRunning(const std::string& section, const std::string& path,
-                   std::vector<Warning>& out) {
+void LintIfRunning(const std::string& section, const std::string& path, std::vector<Warning>& out) {
   const std::string value = IniRead(section, kIfRunningKey, path);
   if (IfRunningKnown(value)) return;
-  const std::string meant =
-      ClosestName(TrimSpaces(value), {kIfRunningStart, kIfRunningSkip});
+  const std::string meant = ClosestName(TrimSpaces(value), {kIfRunningStart, kIfRunningSkip});
   out.push_back({"[" + section + "] " + kIfRunningKey,
                  "is neither " + std::string(kIfRunningStart) + " nor " + kIfRunningSkip +
                      ": velmoran reads it as " + kIfRunningStart +

@@ -18,6 +18,24 @@ skip() {
   exit 77
 }
 
+# find_faketime: sets faketime_lib to libfaketime's library, or fails, and
+# faked to a command prefix that runs a program on the fake clock that
+# set_clock sets: "${faked[@]}" PROGRAM... Only the wall clock is fake;
+# timers keep real time. The prefix is env, which execs the program, so a
+# program started in the background is $! itself.
+find_faketime() {
+  faketime_lib="$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2>/dev/null | head -n1 || true)"
+  [[ -n "$faketime_lib" ]] || fail "libfaketime is not installed (Debian package faketime)"
+  faked=(env LD_PRELOAD="$faketime_lib" FAKETIME_TIMESTAMP_FILE="$dir/clock" FAKETIME_NO_CACHE=1
+    FAKETIME_DONT_FAKE_MONOTONIC=1)
+}
+
+# set_clock DATE: puts the fake clock at DATE, read as UTC, from where it
+# runs on at the real rate until it is set again.
+set_clock() {
+  echo "+$(( $(date -u -d "$1" +%s) - $(date +%s) ))" > "$dir/clock"
+}
+
 # make_recorder SCRIPT: a program for entries to start. It appends its first
 # argument and the local time (HH:MM and the zone's abbreviation) as one line
 # to the file its second argument names.

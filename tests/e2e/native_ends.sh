@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # What became of each start, natively, over the first tick and two minute
-# turns (libfaketime puts velmoran's clock just before 08:30): a script that
+# turns (libfaketime's clock, moved to just before each turn): a script that
 # exits 3, one a SIGSEGV ends, one that exits 0, a document whose opener
 # exits 3, and two sleepers, one with IfRunning=skip. Each bad end gets its
 # Ended line, a good one none; the skip sleeper starts once and is skipped
 # at both turns, the other starts at each walk; sleepers outlive velmoran.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-faketime_lib="$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2>/dev/null | head -n1 || true)"
-[[ -n "$faketime_lib" ]] || fail "libfaketime is not installed (Debian package faketime)"
+find_faketime
 trap 'kill $(cat "$dir"/sleeper-* 2>/dev/null) 2>/dev/null; [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
 cp "$1" "$dir/velmoran"
 mkdir -p "$dir/tools" "$dir/bin"
@@ -39,13 +38,15 @@ Program=$dir/tools/sleeper.sh start
 INI
 
 log="$dir/velmoran.log"
-PATH="$dir/bin:$PATH" LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-14 08:29:57" \
-  "$dir/velmoran" </dev/null >/dev/null 2>&1 &
-pid=$!
-# The first tick, 08:30 and 08:31: three walks.
-wait_for 90 has_count "$log" "Started $dir/tools/sleeper.sh start" 3 ||
-  { cat "$log" >&2; fail "the plain sleeper did not start at each of three walks"; }
-wait_for 5 has_count "$log" "Ended $dir/notes.txt" 3 || { cat "$log" >&2; fail "no third end"; }
+set_clock "2026-12-14 08:29:00"
+start_velmoran "${faked[@]}" PATH="$dir/bin:$PATH" TZ=UTC "$dir/velmoran"
+show() { cat "$log" >&2 || true; fail "$*"; }
+# The first tick's walk, then 08:30 and 08:31, each two seconds ahead.
+wait_for 20 has_count "$log" "Ended $dir/notes.txt" 1 || show "no first walk"
+set_clock "2026-12-14 08:29:58"
+wait_for 20 has_count "$log" "Ended $dir/notes.txt" 2 || show "no walk at 08:30"
+set_clock "2026-12-14 08:30:58"
+wait_for 20 has_count "$log" "Ended $dir/notes.txt" 3 || show "no walk at 08:31"
 stop_velmoran
 cat "$log"
 

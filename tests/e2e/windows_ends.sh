@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# What became of each start, under Wine: a .cmd that ends with exit /b 3
+# gets its Ended line at each of its starts, and a sleeping program with
+# IfRunning=skip starts once over the first tick and two minute turns, with
+# a Skipped line at each turn. velmoran.exe's clock is libfaketime's, moved
+# to just before each turn, so this run has a Wine prefix, and a server
+# (which must have the same clock), of its own.
+#   windows_ends.sh EXE RECORD_LAUNCH WINE
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+exe="$1" helper="$2" wine="$3"
+find_faketime
+wineserver="$(ls /usr/lib/wine/wineserver /usr/lib/wine/wineserver64 2>/dev/null | head -n1 || true)"
+[[ -n "$wineserver" ]] || fail "no wineserver (Debian package wine64)"
+trap 'TMPDIR="$dir" WINEPREFIX="$dir/velmoran-wine-$(id -u)" "$wineserver" -k 2>/dev/null || true; rm -rf "$dir"' EXIT
+
+mkdir "$dir/tools"
+cp "$exe" "$dir/velmoran.exe"
+cp "$helper" "$dir/tools/record_launch.exe"
+printf '@echo off\r\nexit /b 3\r\n' > "$dir/tools/job.cmd"
+win="Z:${dir//\//\\}"
+printf '[velmoran]\r\nCheckPeriod=1\r\n[1]\r\nProgram=%s\\tools\\job.cmd\r\n[2]\r\nIfRunning=skip\r\nProgram=%s\\tools\\record_launch.exe sleep\r\n' \
+  "$win" "$win" > "$dir/velmoran.ini"
+# In this run's own prefix, on the fake clock, in UTC.
+wined() { "${faked[@]}" TMPDIR="$dir" TZ=UTC "$wine" "$@"; }
+set_clock "2027-01-04 12:09:00"
+wined cmd /c exit 0 </dev/null >/dev/null 2>&1 || true  # makes the prefix and starts the server
+wined "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
+pid=$!
+log="$dir/velmoran.log"
+show() { cat "$log" >&2 || true; fail "$*"; }
+# The first tick's walk, then two minute turns, each put two seconds ahead.
+wait_for 60 has_count "$log" "Ended $win\\tools\\job.cmd" 1 || show "no first walk"
+set_clock "2027-01-04 12:09:58"
+wait_for 20 has_count "$log" "Ended $win\\tools\\job.cmd" 2 || show "no walk at 12:10"
+set_clock "2027-01-04 12:10:58"
+wait_for 20 has_count "$log" "Ended $win\\tools\\job.cmd" 3 || show "no walk at 12:11"
+wined taskkill /im velmoran.exe >/dev/null 2>&1 || true
+rc=0; wait "$pid" || rc=$?; pid=""
+[[ $rc -eq 0 ]] || fail "exit status $rc"
+cat "$log"
+[[ $(count_matching "$log" "Started $win\\tools\\job.cmd") -eq 3 ]] || fail "job.cmd starts at each walk"
+[[ $(count_matching "$log" "Ended $win\\tools\\job.cmd (exit code 3 after ") -eq 3 ]] ||
+  fail "job.cmd's Ended lines"
+[[ $(count_matching "$log" "Started $win\\tools\\record_launch.exe sleep") -eq 1 ]] ||
+  fail "the sleeper starts once"
+[[ $(count_matching "$log" "Skipped $win\\tools\\record_launch.exe sleep (still running since 12:09)") -eq 2 ]] ||
+  fail "the sleeper's Skipped lines"
+[[ $(count_matching "$dir/tools/record.out" "sleep") -eq 1 ]] || fail "the sleeper ran more than once"
+echo "windows ends: ok"
