@@ -67,6 +67,19 @@ void BM_MinuteWalkJustWritten(benchmark::State& state) {
   state.SetComplexityN(n);
   LeaveWalkFolder();
 }
+// A tick's whole work while 1,000 started programs are followed: each is
+// looked at, then the walk.
+void BM_TickFollowing1000(benchmark::State& state) {
+  PrepareOnce();
+  const int n = static_cast<int>(state.range(0));
+  EnterWalkFolder(FolderFor(n, false));
+  FollowRunningPrograms(1000);
+  for (auto _ : state) TickOnce();
+  state.SetComplexityN(n);
+  FollowRunningPrograms(0);
+  LeaveWalkFolder();
+}
+
 void BM_MinuteWalkCrOnly(benchmark::State& state) { Walk(state, true); }
 
 void BM_OneStatPerOperation(benchmark::State& state) {
@@ -91,6 +104,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_MinuteWalk)->Apply(Sizes);
 BENCHMARK(BM_MinuteWalkCrOnly)->Apply(Sizes);
 BENCHMARK(BM_MinuteWalkJustWritten)->Apply(Sizes);
+BENCHMARK(BM_TickFollowing1000)->Apply(Sizes);
 BENCHMARK(BM_OneStatPerOperation)->Apply(Sizes);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "launcher/calendar.h"
 #include "launcher/check_entries.h"
+#include "launcher/started_programs.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/seams.h"
@@ -53,4 +54,18 @@ void LeaveWalkFolder() { platform::ResetSeams(); }
 void WalkOnce() {
   ResetWalk();
   CheckEntries();
+}
+
+void FollowRunningPrograms(int n) {
+  ForgetStarts();
+  for (int i = 1; i <= n; ++i) {
+    platform::LaunchResult launch{true, ""};
+    launch.process = static_cast<platform::ProcessId>(i);
+    FollowStart(std::to_string(i), "/usr/local/bin/task" + std::to_string(i) + " --quiet", launch);
+  }
+}
+
+void TickOnce() {
+  ReportEnds();
+  WalkOnce();
 }

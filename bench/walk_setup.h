@@ -16,3 +16,10 @@ void LeaveWalkFolder();
 
 // One minute's walk, timed from its first tick.
 void WalkOnce();
+
+// Follows n started programs that all run on (the fake shell of
+// EnterWalkFolder says so).
+void FollowRunningPrograms(int n);
+
+// A tick: the followed programs looked at, then a walk.
+void TickOnce();
