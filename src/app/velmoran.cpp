@@ -1,15 +1,20 @@
-// velmoran takes no command line: everything it does comes from its
-// settings file.
+// velmoran takes no work from its command line: everything it does comes
+// from its settings file.
 #include <cstdio>
 
 #include "app/claim.h"
+#include "app/command_line.h"
 #include "app/frm_velmoran.h"
 #include "app/start_up.h"
+#include "log/log.h"
+#include "platform/console.h"
 #include "platform/message_loop.h"
 #include "platform/profile.h"
 #include "settings/ini.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const int answered = AnswerCommandLine(argc, argv);
+  if (answered >= 0) return answered;
   platform::PrepareProcess();
   // A second velmoran on the same settings file leaves at once, before it
   // writes anything: the file and the log are the first one's.
@@ -20,6 +25,12 @@ int main() {
   }
   platform::RemoveStaleTempFiles(settings);
   Main();
+  // Someone started it by hand and is watching: say what it runs on.
+  if (platform::ErrorIsTerminal()) {
+    const std::string log = LogPath();
+    std::fprintf(stderr, "velmoran: running on %s, logging to %s; Ctrl-C stops it\n",
+                 IniPath().c_str(), log.empty() ? "nowhere (LogFile is blank)" : log.c_str());
+  }
   platform::RunMessageLoop(Timer1_Timer, Form_QueryUnload);
   return 0;
 }
