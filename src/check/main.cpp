@@ -2,6 +2,7 @@
 // start, and names the mistakes that would keep one from starting. It reads
 // the settings as velmoran does, through the same code, and never writes
 // the settings file or the log, nor starts anything.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,12 @@ std::string ExecutableFor(const std::string& path) {
   return whole;
 }
 
+// A bad argument: what is wrong, then the usage, and status 2.
+int Refuse(const std::string& reason) {
+  std::fprintf(stderr, "velmoran-check: %s\n\n%s", reason.c_str(), kUsage);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,27 +81,32 @@ int main(int argc, char** argv) {
   std::optional<platform::LocalTime> at;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    const bool has_value = i + 1 < argc;
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (arg == "--json") {
       json = true;
-    } else if (arg == "--next" && i + 1 < argc) {
+    } else if (arg == "--next") {
+      if (!has_value) return Refuse("--next: needs a number from 0 to 1000");
+      const char* value = argv[++i];
       char* end = nullptr;
-      const long n = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || n < 0 || n > 1000) return std::fputs(kUsage, stderr), 2;
+      errno = 0;
+      const long n = std::strtol(value, &end, 10);
+      if (*value == '\0' || *end != '\0' || errno != 0 || n < 0 || n > 1000)
+        return Refuse(std::string("--next ") + value + ": not a number from 0 to 1000");
       next = static_cast<int>(n);
-    } else if (arg == "--at" && i + 1 < argc) {
-      at = ParseMinute(argv[++i]);
-      if (!at) return std::fprintf(stderr, "velmoran-check: --at takes \"YYYY-MM-DD HH:MM\"\n"), 2;
+    } else if (arg == "--at") {
+      if (!has_value) return Refuse("--at: needs a minute, \"YYYY-MM-DD HH:MM\"");
+      const char* value = argv[++i];
+      at = ParseMinute(value);
+      if (!at) return Refuse(std::string("--at ") + value + ": not a minute \"YYYY-MM-DD HH:MM\"");
     } else if (arg.size() > 1 && arg[0] == '-') {
-      std::fputs(kUsage, stderr);
-      return 2;
+      return Refuse(arg + ": not an option velmoran-check takes");
     } else if (path.empty()) {
       path = arg;
     } else {
-      std::fputs(kUsage, stderr);
-      return 2;
+      return Refuse(arg + ": one PATH only (" + path + " is the first)");
     }
   }
   // One look at the files for the whole check: a consistent picture, and a
