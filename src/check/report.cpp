@@ -5,8 +5,10 @@
 
 #include "check/field_checks.h"
 #include "check/lint_entry.h"
+#include "check/log_status.h"
 #include "check/raw_text.h"
 #include "platform/files.h"
+#include "platform/instance.h"
 #include "platform/profile.h"
 #include "settings/check_period.h"
 #include "settings/ini.h"
@@ -95,6 +97,7 @@ Report BuildReport(const std::string& executable, const platform::LocalTime& now
   report.at = at;
   report.default_path = DefaultSettingsPathOf(executable);
   report.settings_path = IniPathOf(executable);
+  report.running = platform::ClaimHeld(report.settings_path);
   // velmoran uses neither file when the first is refused.
   const RefusedFile refused = RefusedSettingsOf(executable);
   report.clock_changes = ClockChangesFrom(now.utc, 366);
@@ -112,5 +115,8 @@ Report BuildReport(const std::string& executable, const platform::LocalTime& now
     for (const Warning& w : UnclosedHeaders(raw->text)) report.warnings.push_back(w);
   }
   CheckSections(report, now, next_count, raw.get());
+  const LogStatus log = ReadLogStatus(report.log, report.entries);
+  report.log_readable = log.readable;
+  report.log_whole = log.whole;
   return report;
 }

@@ -23,9 +23,14 @@ struct EntryReport {
   std::vector<Start> next;
   std::vector<std::string> notes;  // what the coming clock changes do to it
   std::string refusal;             // with --at: the first field that refuses, "" if it starts
+  // The log's latest Started line for its Program value, and its latest
+  // Failed, Ended, Missed or Skipped line, as the log wrote them.
+  std::optional<std::string> last_start;
+  std::optional<std::string> last_problem;
 };
 
 struct Report {
+  bool running = false;       // whether a velmoran runs on the file in effect now
   std::string executable;     // the velmoran whose settings these are
   std::string default_path;   // its default settings file
   std::string settings_path;  // the file in effect
@@ -36,6 +41,8 @@ struct Report {
   std::string check_period;  // as written
   double interval_seconds = 0;
   std::string log;        // "" for no log
+  bool log_readable = false;
+  bool log_whole = true;  // false when only the log's last part was read
   bool catch_up = false;  // CatchUp=1
   std::vector<EntryReport> entries;
   std::string walk_stops_at;  // the first number without a section

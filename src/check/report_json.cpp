@@ -6,7 +6,8 @@
 
 std::string ReportJson(const Report& r) {
   std::string out =
-      "{\"settings_file\":" + JsonString(r.settings_path) +
+      std::string("{\"running\":") + (r.running ? "true" : "false") +
+      ",\"settings_file\":" + JsonString(r.settings_path) +
       ",\"default_settings_file\":" + JsonString(r.default_path) +
       ",\"readable\":" + (r.readable ? "true" : "false") +
       ",\"refused\":" + (r.refusal.empty() ? std::string("null") : JsonString(r.refused)) +
@@ -15,6 +16,7 @@ std::string ReportJson(const Report& r) {
   std::snprintf(period, sizeof period, "%g", r.interval_seconds);
   out += ",\"check_period_seconds\":" + std::string(period) +
          ",\"log\":" + (r.log.empty() ? std::string("null") : JsonString(r.log)) +
+         ",\"log_readable\":" + (r.log_readable ? "true" : "false") +
          ",\"catch_up\":" + (r.catch_up ? "true" : "false") + ",\"entries\":[";
   for (std::size_t i = 0; i < r.entries.size(); ++i) {
     const EntryReport& e = r.entries[i];
@@ -30,7 +32,8 @@ std::string ReportJson(const Report& r) {
     out += "],\"notes\":[";
     for (std::size_t t = 0; t < e.notes.size(); ++t)
       out += std::string(t ? "," : "") + JsonString(e.notes[t]);
-    out += "]";
+    out += "],\"last_start\":" + (e.last_start ? JsonString(*e.last_start) : "null") +
+           ",\"last_problem\":" + (e.last_problem ? JsonString(*e.last_problem) : "null");
     if (r.at)
       out += ",\"starts_at\":" + std::string(e.refusal.empty() ? "true" : "false") +
              ",\"refused_by\":" + (e.refusal.empty() ? std::string("null") : JsonString(e.refusal));

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "check/log_status.h"
 #include "check/report.h"
 #include "launcher/matching.h"
 #include "settings/schema.h"
@@ -12,7 +13,8 @@ std::string OwnSettingsText(const Report& r) {
   return "CheckPeriod: " + std::string(period) +
          (r.check_period.empty() ? " (written at the first start)"
                                  : " (written: " + r.check_period + ")") +
-         "\nLog: " + (r.log.empty() ? std::string("no log") : r.log) + "\nCatchUp: " +
+         "\nLog: " + (r.log.empty() ? std::string("no log") : r.log) +
+         (r.log.empty() || r.log_readable ? "" : " (cannot be read)") + "\nCatchUp: " +
          (r.catch_up ? "on: an entry missed while velmoran could not look starts once"
                      : "off: an entry missed while velmoran could not look is logged as Missed") +
          "\n\n";
@@ -45,6 +47,16 @@ std::string NextText(const EntryReport& e) {
   return out;
 }
 
+std::string LastLinesText(const EntryReport& e, const Report& r) {
+  // An unreadable log is named once, on the Log line.
+  if (e.fields.program.empty() || r.log.empty() || !r.log_readable) return "";
+  const std::string none = r.log_whole ? "none in the log"
+                                       : "none in the log's last " +
+                                             std::to_string(kLogTail >> 20) + " MiB";
+  return "  last start: " + e.last_start.value_or(none) +
+         "\n  last problem: " + e.last_problem.value_or(none) + "\n";
+}
+
 std::string EntryText(const EntryReport& e, const Report& r) {
   std::string out = "[" + e.section + "]\n";
   for (const TimeField& field : kTimeFields) {
@@ -54,6 +66,7 @@ std::string EntryText(const EntryReport& e, const Report& r) {
   out += WhatStartsText(e);
   if (r.at) out += AtText(e, *r.at);
   out += NextText(e);
+  out += LastLinesText(e, r);
   for (const std::string& note : e.notes) out += "  note: " + note + "\n";
   return out;
 }
@@ -90,7 +103,8 @@ std::string WarningsText(const Report& r) {
 }  // namespace
 
 std::string ReportText(const Report& r) {
-  std::string out = "Settings file: " + r.settings_path + "\n";
+  std::string out = std::string("velmoran: ") + (r.running ? "running" : "not running") +
+                    "\nSettings file: " + r.settings_path + "\n";
   if (r.settings_path != r.default_path)
     out += "  (redirected by IniFile in " + r.default_path + ")\n";
   if (!r.refusal.empty()) {

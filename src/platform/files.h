@@ -1,6 +1,7 @@
 // File tests and appends.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -26,6 +27,11 @@ bool AppendToFile(const std::string& path, const std::string& bytes);
 
 // The file's bytes, up to limit; false when it cannot be read or is larger.
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes);
+
+// The last bytes of the file, at most limit of them, and the file's whole
+// size; false when it cannot be read (or is no regular file).
+bool ReadFileTail(const std::string& path, std::size_t limit, std::string& bytes,
+                  std::uint64_t& size);
 
 // How this platform ends a line of text.
 extern const char kLineEnd[];

@@ -20,4 +20,9 @@ struct Claim {
 // with the process, however it ends.
 Claim ClaimSettingsFile(const std::string& settings_path);
 
+// Whether a velmoran of this user holds the claim on the settings file now.
+// Asked without taking the claim or holding anything that could keep a
+// velmoran starting meanwhile from taking it.
+bool ClaimHeld(const std::string& settings_path);
+
 }  // namespace platform

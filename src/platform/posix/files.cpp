@@ -88,6 +88,31 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& byte
   return ok;
 }
 
+bool ReadFileTail(const std::string& path, std::size_t limit, std::string& bytes,
+                  std::uint64_t& size) {
+  const int fd = OpenReadOnly(path);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    size = static_cast<std::uint64_t>(st.st_size);
+    const std::uint64_t from = size > limit ? size - limit : 0;
+    // Lines the log gains meanwhile are left for the next look.
+    bytes.resize(static_cast<std::size_t>(size - from));
+    std::size_t got = 0;
+    while (ok && got < bytes.size()) {
+      const ssize_t n = pread(fd, &bytes[got], bytes.size() - got, static_cast<off_t>(from + got));
+      if (n < 0 && errno == EINTR) continue;
+      ok = n >= 0;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+  }
+  close(fd);
+  return ok;
+}
+
 bool AppendToFile(const std::string& path, const std::string& bytes) {
   // O_APPEND makes each write land whole at the end, so two programs
   // sharing a log never cut into each other's lines.

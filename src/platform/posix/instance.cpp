@@ -1,4 +1,5 @@
-// The claim is a lock (flock) on a small file in a folder only the user can
+// The claim is a lock (an open file description's lock, which fcntl can
+// also ask about without taking it) on a small file in a folder only the user can
 // change: $XDG_RUNTIME_DIR/velmoran, the user's own runtime folder, or else
 // ~/.cache/velmoran, or else /tmp/velmoran-UID. Each folder and the lock file are judged on the
 // descriptor actually opened, so another account can neither hold the lock
@@ -11,7 +12,6 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,10 +117,50 @@ int ClaimFolder(std::string& why) {
   return FolderIn("/tmp", false, own.c_str(), why);
 }
 
+std::string LockName(const std::string& settings_path) {
+  return Hex(ascii::Fnv1a(Canonical(settings_path))) + ".lock";
+}
+
+// The whole file, for writing: no two open descriptions hold it at once.
+struct flock WholeFile() {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  return whole;
+}
+
+// Whether a lock is held on the lock file at path, asked without taking one
+// and without making anything: a velmoran that starts meanwhile takes its
+// claim as if nobody had asked.
+bool HeldAt(const std::string& folder, const std::string& name) {
+  const int at = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (at < 0) return false;
+  const int fd = Private(at) ? openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+  close(at);
+  if (fd < 0) return false;
+  struct stat st {};
+  struct flock asked = WholeFile();
+  const bool held = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+                    fcntl(fd, F_OFD_GETLK, &asked) == 0 && asked.l_type != F_UNLCK;
+  close(fd);
+  return held;
+}
+
 }  // namespace
 
+bool ClaimHeld(const std::string& settings_path) {
+  const std::string name = LockName(settings_path);
+  // Every place a claim may be, whichever this environment would pick.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/' && HeldAt(std::string(runtime) + "/velmoran", name))
+    return true;
+  const std::string home = Home();
+  if (!home.empty() && HeldAt(home + "/.cache/velmoran", name)) return true;
+  return HeldAt("/tmp/velmoran-" + std::to_string(geteuid()), name);
+}
+
 Claim ClaimSettingsFile(const std::string& settings_path) {
-  const std::string name = Hex(ascii::Fnv1a(Canonical(settings_path))) + ".lock";
+  const std::string name = LockName(settings_path);
   if (name == claim_name) return {true, ""};
   std::string why;
   const int folder = ClaimFolder(why);
@@ -134,10 +174,11 @@ Claim ClaimSettingsFile(const std::string& settings_path) {
     close(fd);
     return {true, name + " is not yours"};
   }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  struct flock whole = WholeFile();
+  if (fcntl(fd, F_OFD_SETLK, &whole) != 0) {
     const int failed = errno;
     close(fd);
-    if (failed == EWOULDBLOCK) return {false, ""};
+    if (failed == EAGAIN || failed == EACCES) return {false, ""};
     return {true, std::string("lock: ") + std::strerror(failed)};
   }
   if (claim_fd >= 0) close(claim_fd);

@@ -69,6 +69,30 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& byte
   return ok;
 }
 
+bool ReadFileTail(const std::string& path, std::size_t limit, std::string& bytes,
+                  std::uint64_t& size) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER whole{};
+  bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &whole);
+  if (ok) {
+    size = static_cast<std::uint64_t>(whole.QuadPart);
+    LARGE_INTEGER from{};
+    from.QuadPart = static_cast<LONGLONG>(size > limit ? size - limit : 0);
+    ok = SetFilePointerEx(file, from, nullptr, FILE_BEGIN) != FALSE;
+    char chunk[65536];
+    DWORD n = 0;
+    while (ok && (ok = ReadFile(file, chunk, sizeof chunk, &n, nullptr) != FALSE) && n > 0) {
+      bytes.append(chunk, n);
+      if (bytes.size() >= limit) break;
+    }
+  }
+  CloseHandle(file);
+  return ok;
+}
+
 namespace {
 
 // A log reached through another account's link or junction could lead into

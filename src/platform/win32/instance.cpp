@@ -5,7 +5,10 @@
 // counts as held by this user's velmoran only when its owner is this user,
 // and past a name another account holds, the claim takes the next one in a
 // short fixed row, which all of the user's velmorans walk in the same order.
-// The mutex is made with an access list for the user and SYSTEM alone.
+// The mutex is made with an access list for the user and SYSTEM alone. The
+// claim is owning the mutex, not the name's being there: velmoran-check may
+// hold a handle to look at it, and a velmoran that starts then still takes
+// a mutex nobody owns.
 #include "platform/instance.h"
 
 #include <windows.h>
@@ -52,9 +55,8 @@ PSECURITY_DESCRIPTOR UserOnly(PSID user) {
   return descriptor;
 }
 
-}  // namespace
-
-Claim ClaimSettingsFile(const std::string& settings_path) {
+// The first name of the settings file's row.
+std::string BaseName(const std::string& settings_path) {
   char full[MAX_PATH * 4];
   const DWORD n = GetFullPathNameA(settings_path.c_str(), sizeof full, full, nullptr);
   std::string path = n > 0 && n < sizeof full ? std::string(full, n) : settings_path;
@@ -63,18 +65,75 @@ Claim ClaimSettingsFile(const std::string& settings_path) {
   char base[64];
   wsprintfA(base, "Local\\velmoran-%08lx%08lx", static_cast<unsigned long>(h >> 32),
             static_cast<unsigned long>(h & 0xFFFFFFFFu));
+  return base;
+}
+
+std::string NameInRow(const std::string& base, int k) {
+  return k == 0 ? base : base + "-" + std::to_string(k);
+}
+
+// Takes a mutex someone else made: true when nobody owned it (or its owner
+// ended without letting go), and it is now ours.
+bool TakeOwnership(HANDLE mutex) {
+  const DWORD waited = WaitForSingleObject(mutex, 0);
+  return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+}
+
+// Whether some thread owns the mutex, asked without a wait, which would
+// take it. ntdll's query; without it, a mutex that is there counts as owned.
+bool Owned(HANDLE mutex) {
+  struct MutantBasic {
+    LONG current_count;  // 1 when nobody owns it
+    BOOLEAN owned_by_caller;
+    BOOLEAN abandoned;
+  } info{};
+  using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  const auto query =
+      ntdll != nullptr
+          ? reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryMutant")))
+          : nullptr;
+  if (query == nullptr || query(mutex, 0, &info, sizeof info, nullptr) < 0) return true;
+  return info.current_count <= 0 && !info.abandoned;
+}
+
+}  // namespace
+
+bool ClaimHeld(const std::string& settings_path) {
+  const std::string base = BaseName(settings_path);
+  const std::vector<BYTE> sid = RunningUserSid();
+  const PSID user = sid.empty() ? nullptr : const_cast<BYTE*>(sid.data());
+  // The row as ClaimSettingsFile walks it: the first name that is free or
+  // the user's own is where this user's velmoran is.
+  for (int k = 0; k < 64; ++k) {
+    const HANDLE mutex = OpenMutexA(0x0001 /* MUTANT_QUERY_STATE */ | READ_CONTROL, FALSE,
+                                    NameInRow(base, k).c_str());
+    if (mutex == nullptr) {
+      if (GetLastError() == ERROR_ACCESS_DENIED) continue;
+      return false;
+    }
+    const bool ours = OwnedByUser(mutex, user);
+    const bool held = ours && Owned(mutex);
+    CloseHandle(mutex);
+    if (ours) return held;
+  }
+  return false;
+}
+
+Claim ClaimSettingsFile(const std::string& settings_path) {
+  const std::string base = BaseName(settings_path);
   const std::vector<BYTE> sid = RunningUserSid();
   const PSID user = sid.empty() ? nullptr : const_cast<BYTE*>(sid.data());
   const PSECURITY_DESCRIPTOR descriptor = UserOnly(user);
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
   Claim claim{true, "other accounts hold every claim name"};
   for (int k = 0; k < 64; ++k) {
-    const std::string name = k == 0 ? base : std::string(base) + "-" + std::to_string(k);
+    const std::string name = NameInRow(base, k);
     if (name == held_name) {
       claim = {true, ""};
       break;
     }
-    HANDLE mutex = CreateMutexA(descriptor != nullptr ? &attributes : nullptr, FALSE, name.c_str());
+    HANDLE mutex = CreateMutexA(descriptor != nullptr ? &attributes : nullptr, TRUE, name.c_str());
     // A name another account made and closed to us.
     if (mutex == nullptr && GetLastError() == ERROR_ACCESS_DENIED) continue;
     if (mutex == nullptr) {
@@ -83,12 +142,22 @@ Claim ClaimSettingsFile(const std::string& settings_path) {
     }
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
       const bool ours = OwnedByUser(mutex, user);
-      CloseHandle(mutex);
-      if (!ours) continue;
-      claim = {false, ""};
-      break;
+      if (!ours) {
+        CloseHandle(mutex);
+        continue;
+      }
+      if (!TakeOwnership(mutex)) {
+        CloseHandle(mutex);
+        claim = {false, ""};
+        break;
+      }
     }
-    if (held != nullptr) CloseHandle(held);
+    // A claim that moves lets go of the old file's at once: a handle
+    // velmoran-check holds keeps the mutex there, owned, until it does.
+    if (held != nullptr) {
+      ReleaseMutex(held);
+      CloseHandle(held);
+    }
     held = mutex;
     held_name = name;
     claim = {true, ""};
