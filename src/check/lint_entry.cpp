@@ -97,13 +97,15 @@ void CheckProgram(const std::string& where, const std::string& executable,
                  "name an existing file"});
 }
 
-// Each time field's list, and whether it is cut when read.
-void LintFields(const std::string& section, const std::string& path, const EntryFields& fields,
-                std::vector<Warning>& out) {
+// Each time field's list, and whether it is cut when read; then the months
+// and dates together. True when any of them warned.
+bool LintFields(const std::string& section, const std::string& path, const EntryFields& fields,
+                int this_year, std::vector<Warning>& out) {
   const std::string where = "[" + section + "]";
+  bool warned = false;
   for (const TimeField& field : kTimeFields) {
     const std::string& value = fields.lists.*field.text;
-    CheckField(where, field, value, out);
+    warned |= CheckField(where, field, value, this_year, out);
     if (IniReadPath(section, field.key, path).size() > value.size()) {
       out.push_back(
           {where + " " + field.key,
@@ -111,6 +113,7 @@ void LintFields(const std::string& section, const std::string& path, const Entry
            "shorten the list"});
     }
   }
+  return CheckMonthDates(where, fields, out) || warned;
 }
 
 // Keys written twice, and keys velmoran does not read.
@@ -143,7 +146,7 @@ void LintEntry(const std::string& section, const std::string& path, const platfo
   entry.section = section;
   entry.fields = ReadEntry(section, path);
   const std::string where = "[" + section + "]";
-  LintFields(section, path, entry.fields, report.warnings);
+  const bool fields_warned = LintFields(section, path, entry.fields, now.year, report.warnings);
   LintKeys(section, path, report.warnings);
   LintIfRunning(section, path, report.warnings);
   CheckProgram(where, report.executable,
@@ -155,8 +158,11 @@ void LintEntry(const std::string& section, const std::string& path, const platfo
   const bool never = (next_count > 0 ? entry.next : NextStarts(entry.fields, now, 1)).empty();
   if (!TrimSpaces(entry.fields.program).empty() && never) {
     report.warnings.push_back(
-        {where, "its fields accept no moment from now on: it never starts",
-         "see the warnings on its fields; all six must accept, Date and Day both"});
+        {where,
+         fields_warned ? "its fields accept no moment from now on: it never starts"
+                       : "its fields accept no moment from now on: no day to come has the "
+                         "Year, Month, Date and Day asked for, all at once",
+         fields_warned ? "see the warnings on its fields above" : ""});
   }
   if (entry.file_state == kItself) entry.next.clear();
   if (report.at) {

@@ -40,7 +40,7 @@ struct Report {
   std::string refusal_fix;   // what to do about it
   std::string check_period;  // as written
   double interval_seconds = 0;
-  std::string log;        // "" for no log
+  std::string log;  // "" for no log
   bool log_readable = false;
   bool log_whole = true;  // false when only the log's last part was read
   bool catch_up = false;  // CatchUp=1

@@ -47,7 +47,8 @@ std::string ReportJson(const Report& r) {
   for (std::size_t i = 0; i < r.warnings.size(); ++i) {
     const Warning& w = r.warnings[i];
     out += std::string(i ? "," : "") + "{\"where\":" + JsonString(w.where) +
-           ",\"problem\":" + JsonString(w.problem) + ",\"fix\":" + JsonString(w.fix) + "}";
+           ",\"problem\":" + JsonString(w.problem) +
+           ",\"fix\":" + (w.fix.empty() ? std::string("null") : JsonString(w.fix)) + "}";
   }
   return out + "]}\n";
 }

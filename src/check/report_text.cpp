@@ -50,9 +50,9 @@ std::string NextText(const EntryReport& e) {
 std::string LastLinesText(const EntryReport& e, const Report& r) {
   // An unreadable log is named once, on the Log line.
   if (e.fields.program.empty() || r.log.empty() || !r.log_readable) return "";
-  const std::string none = r.log_whole ? "none in the log"
-                                       : "none in the log's last " +
-                                             std::to_string(kLogTail >> 20) + " MiB";
+  const std::string none =
+      r.log_whole ? "none in the log"
+                  : "none in the log's last " + std::to_string(kLogTail >> 20) + " MiB";
   return "  last start: " + e.last_start.value_or(none) +
          "\n  last problem: " + e.last_problem.value_or(none) + "\n";
 }
@@ -96,7 +96,8 @@ std::string WarningsText(const Report& r) {
   std::string out = r.warnings.empty() ? "\nNo warnings.\n"
                                        : "\n" + std::to_string(r.warnings.size()) + " warnings:\n";
   for (const Warning& w : r.warnings)
-    out += "  " + w.where + ": " + w.problem + "\n      fix: " + w.fix + "\n";
+    out += "  " + w.where + ": " + w.problem + "\n" +
+           (w.fix.empty() ? "" : "      fix: " + w.fix + "\n");
   return out;
 }
 

@@ -40,10 +40,16 @@ class Checker : public Sandbox {
 
 class Mistake : public Checker, public ::testing::WithParamInterface<MistakeCase> {};
 
+// A fix either changes the value or is not given: "" (no fix) ends the
+// text a case may look for after " / ".
 TEST_P(Mistake, IsNamedWithItsFix) {
   const Report report = Check(Entry(GetParam().entry));
   bool found = false;
   for (const Warning& w : report.warnings) {
+    const std::size_t arrow = w.fix.find(" -> ");
+    if (arrow != std::string::npos) {
+      EXPECT_NE(w.fix.substr(0, arrow), w.fix.substr(arrow + 4)) << w.where << ": " << w.problem;
+    }
     if (w.where == GetParam().where &&
         (w.problem + " / " + w.fix).find(GetParam().words) != std::string::npos) {
       found = true;
@@ -64,9 +70,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "the nearest are Sunday or Monday"},
         MistakeCase{"a relative Program", "[2]\nProgram=tool.exe\n", "[2] Program",
                     "velmoran looks for it in its own working folder"},
-        MistakeCase{"hour out of range", "Hour=24\n", "[1] Hour", "out of range"},
-        MistakeCase{"minute out of range", "Minute=60\n", "[1] Minute", "out of range"},
-        MistakeCase{"date out of range", "Date=32\n", "[1] Date", "out of range"},
+        MistakeCase{"hour out of range", "Hour=24\n", "[1] Hour", "there is no hour 24 (0-23) / "},
+        MistakeCase{"minute out of range", "Minute=60\n", "[1] Minute",
+                    "there is no minute 60 (0-59) / "},
+        MistakeCase{"date out of range", "Date=32\n", "[1] Date",
+                    "there is no day of the month 32 (1-31) / "},
+        MistakeCase{"one item out of range", "Hour=8,24\n", "[1] Hour", "Hour=8,24 -> Hour=8"},
+        MistakeCase{"hour range", "Hour=8-17\n", "[1] Hour",
+                    "ranges are not read: list each hour / Hour=8-17 -> "
+                    "Hour=8,9,10,11,12,13,14,15,16,17"},
+        MistakeCase{"minute step", "Minute=*/15\n", "[1] Minute",
+                    "steps are not read: list each minute / Minute=*/15 -> Minute=0,15,30,45"},
+        MistakeCase{"step in a range", "Minute=0-30/10\n", "[1] Minute",
+                    "Minute=0-30/10 -> Minute=0,10,20,30"},
+        MistakeCase{"weekday range", "Day=Monday-Friday\n", "[1] Day",
+                    "Day=Monday-Friday -> Day=Monday,Tuesday,Wednesday,Thursday,Friday"},
+        MistakeCase{"numeric month range", "Month=1-3\n", "[1] Month",
+                    "Month=1-3 -> Month=January,February,March"},
+        MistakeCase{"date range", "Date=1-3\n", "[1] Date", "list each day of the month"},
+        MistakeCase{"year range", "Year=2027-2029\n", "[1] Year",
+                    "Year=2027-2029 -> Year=2027,2028,2029"},
+        MistakeCase{"a star", "Hour=*\n", "[1] Hour", "Hour=* -> Hour=all"},
+        MistakeCase{"a comment with no fix", "Minute=60 ; every hour\n", "[1] Minute",
+                    "a comment after a value is part of the value"},
+        MistakeCase{"a comment", "Minute=30 ; half past\n", "[1] Minute",
+                    "Minute=30 ; half past -> Minute=30"},
+        MistakeCase{"a year passed", "Year=2025\n", "[1] Year", "2025 has passed / "},
+        MistakeCase{"a two-digit year", "Year=26\n", "[1] Year", "Year=26 -> Year=2026"},
+        MistakeCase{"February 30th", "Month=February\nDate=30\n", "[1] Date",
+                    "February has no 30th"},
+        MistakeCase{"two months without a 31st", "Date=31\nMonth=April,June\n", "[1] Date",
+                    "April and June have no 31st"},
+        MistakeCase{"no such day ahead", "Year=2027\nMonth=February\nDate=29\n", "[1]",
+                    "no day to come has the Year, Month, Date and Day asked for"},
         MistakeCase{"never starts", "Month=February\nDate=31\n", "[1]", "never starts"},
         MistakeCase{"unknown key", "Minutes=30\n", "[1] Minutes", "Minutes -> Minute"},
         MistakeCase{"duplicate key", "Hour=8\nHour=9\n", "[1] Hour", "the first one is read"},
@@ -133,9 +169,9 @@ TEST_F(Checker, ACheckPeriodOutOfRangeIsNamedWithTheCorrectedValue) {
 }
 
 TEST_F(Checker, ACleanFileGivesNoWarningAndItsSchedule) {
-  const Report report = Check(
-      Entry("Day=Monday,Friday\nHour=8\nMinute=30\nIfRunning=skip\n[2]\nProgram=" +
-            Path("tool.exe") + " -q\nIfRunning=start\n"));
+  const Report report =
+      Check(Entry("Day=Monday,Friday\nHour=8\nMinute=30\nIfRunning=skip\n[2]\nProgram=" +
+                  Path("tool.exe") + " -q\nIfRunning=start\n"));
   EXPECT_TRUE(report.warnings.empty()) << ReportText(report);
   ASSERT_EQ(report.entries.size(), 2u);
   EXPECT_EQ(report.entries[0].next.size(), 3u);
