@@ -39,6 +39,63 @@ void LintIfRunning(const std::string& section, const std::string& path, std::vec
                  std::string(kIfRunningKey) + "=" + value + " -> " + kIfRunningKey + "=" + meant});
 }
 
+// Where there is no shell between velmoran and the program, its syntax
+// reaches the program as plain words: the first such piece of the value.
+std::string ShellSyntaxIn(const std::string& value) {
+  static const char* const kPieces[] = {"2>&1", ">>", "&&", "||", ">", "<", "|", ";", "`", "$("};
+  for (const char* piece : kPieces) {
+    if (value.find(piece) != std::string::npos) return piece;
+  }
+  for (std::size_t at = value.find('$'); at != std::string::npos; at = value.find('$', at + 1)) {
+    const char next = at + 1 < value.size() ? value[at + 1] : '\0';
+    if (next == '{' || next == '_' || (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z'))
+      return value.substr(at, value.find_first_of(" /\"'", at) - at);
+  }
+  return "";
+}
+
+// What the value asks of a shell that is not there: a ~ for the home
+// folder, redirections, pipes, variables.
+void CheckShellSyntax(const std::string& where, const std::string& value, const ProgramParts& parts,
+                      std::vector<Warning>& out) {
+  if (!platform::kShellTraits.words_literal) return;
+  if (!parts.file.empty() && parts.file[0] == '~') {
+    out.push_back({where + " Program",
+                   "~ is not expanded: velmoran looks for a folder named ~, not your home",
+                   "write the full path, your home folder in place of ~ (echo ~ shows it)"});
+  }
+  const std::string piece = ShellSyntaxIn(parts.arguments);
+  if (piece.empty()) return;
+  out.push_back({where + " Program",
+                 "velmoran starts programs without a shell, so " + piece +
+                     " and the rest of the arguments are passed to the program as plain words",
+                 value.find('\'') == std::string::npos
+                     ? "Program=" + value + " -> Program=/bin/sh -c '" + value + "'"
+                     : "put the command line in a script of its own, and name the script"});
+}
+
+// What becomes of a file that is there: run, opened, or nothing at all.
+void CheckHowTaken(const std::string& where, const std::string& file, std::vector<Warning>& out) {
+  const platform::Taken taken = platform::HowTaken(file);
+  if (taken == platform::Taken::kNot) {
+    out.push_back({where + " Program",
+                   file + " is neither a program to run nor a document with a program to open it",
+                   platform::kShellTraits.no_program_fix});
+    return;
+  }
+  // A script or a program without its execute bit goes to the opener,
+  // which opens it as a document, if anything.
+  std::string head;
+  if (taken == platform::Taken::kOpened && platform::ReadWholeFile(file, 1 << 20, head) &&
+      (head.rfind("#!", 0) == 0 || head.rfind("\x7f"
+                                              "ELF",
+                                              0) == 0)) {
+    out.push_back({where + " Program",
+                   file + " is a program without its execute bit: it will be opened, not run",
+                   "chmod +x " + file});
+  }
+}
+
 void CheckProgram(const std::string& where, const std::string& executable,
                   const std::string& raw_value, EntryReport& entry, std::vector<Warning>& out) {
   const std::string value = entry.fields.program;
@@ -55,7 +112,8 @@ void CheckProgram(const std::string& where, const std::string& executable,
   const ProgramParts parts = SplitProgram(value);
   entry.file = parts.file;
   entry.arguments = parts.arguments;
-  if (platform::RootOf(parts.file).empty()) {
+  CheckShellSyntax(where, value, parts, out);
+  if (platform::RootOf(parts.file).empty() && parts.file.rfind('~', 0) != 0) {
     out.push_back({where + " Program",
                    parts.file + " is a relative name: velmoran looks for it in its own working "
                                 "folder, which depends on how it was started, not in this one",
@@ -78,18 +136,13 @@ void CheckProgram(const std::string& where, const std::string& executable,
                    "the quotes around the whole value are removed when it is read, so it is "
                    "split at the first blank and " +
                        parts.file + (exists ? " is started instead" : " does not exist"),
-                   "put an argument after the closing quote, or write the path in its short form"});
+                   platform::kShellTraits.short_paths
+                       ? "put an argument after the closing quote, or write the path in its "
+                         "short form"
+                       : "put an argument after the closing quote"});
     return;
   }
-  if (exists) {
-    if (!platform::CanOpen(parts.file)) {
-      out.push_back(
-          {where + " Program",
-           parts.file + " is neither a program to run nor a document with a program to open it",
-           "make it executable, or install an opener for its type"});
-    }
-    return;
-  }
+  if (exists) return CheckHowTaken(where, parts.file, out);
   out.push_back({where + " Program",
                  parts.file +
                      (entry.file_state == "a folder" ? " is a folder" : " does not exist") +

@@ -38,6 +38,11 @@ std::string AtText(const EntryReport& e, const platform::LocalTime& at) {
 }
 
 std::string NextText(const EntryReport& e) {
+  if (e.file_state == "missing" || e.file_state == "a folder") {
+    return "  next starts: none while " + e.file +
+           (e.file_state == "a folder" ? " is a folder" : " is missing") +
+           ": velmoran skips the entry\n";
+  }
   if (e.next.empty()) return "  next starts: never\n";
   std::string out = "  next starts:";
   for (const Start& s : e.next) {

@@ -27,9 +27,21 @@ struct LaunchResult {
 LaunchResult SystemShellExecuteA(void* owner, const char* verb, const char* file,
                                  const char* arguments, const char* folder, int show);
 
-// Whether the shell has a way to open the existing file: a program it can
-// start, or a document type with a program to open it.
-bool CanOpen(const std::string& file);
+// How the shell takes an existing file: runs it as a program, hands it to
+// the program for its type, or has no way to open it.
+enum class Taken { kRun, kOpened, kNot };
+Taken HowTaken(const std::string& file);
+
+// What differs between the systems' shells, for the words velmoran-check
+// uses: whether a path has a short (8.3) form; whether a program's words
+// are passed as they are, with no shell between (so > and $HOME are plain
+// words); and how a type gets a program to open it.
+struct ShellTraits {
+  bool short_paths;
+  bool words_literal;
+  const char* no_program_fix;
+};
+extern const ShellTraits kShellTraits;
 
 inline LaunchResult ShellExecuteA(void* owner, const char* verb, const char* file,
                                   const char* arguments, const char* folder, int show) {

@@ -107,10 +107,14 @@ bool OpenerFound() {
 
 }  // namespace
 
-bool CanOpen(const std::string& file) {
+Taken HowTaken(const std::string& file) {
   // Anything but a program goes to the opener.
-  return IsExecutableFile(Absolute(file.c_str())) || OpenerFound();
+  if (IsExecutableFile(Absolute(file.c_str()))) return Taken::kRun;
+  return OpenerFound() ? Taken::kOpened : Taken::kNot;
 }
+
+const ShellTraits kShellTraits = {
+    false, true, "make it executable (chmod +x), or install a program for its type (xdg-open)"};
 
 LaunchResult SystemShellExecuteA(void* /*owner*/, const char* /*verb*/, const char* file,
                                  const char* arguments, const char* folder, int /*show*/) {

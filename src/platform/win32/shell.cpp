@@ -9,10 +9,16 @@
 
 namespace platform {
 
-bool CanOpen(const std::string& file) {
+// Programs and documents alike go to the program the shell finds for them.
+Taken HowTaken(const std::string& file) {
   char program[MAX_PATH];
-  return reinterpret_cast<std::intptr_t>(FindExecutableA(file.c_str(), nullptr, program)) > 32;
+  return reinterpret_cast<std::intptr_t>(FindExecutableA(file.c_str(), nullptr, program)) > 32
+             ? Taken::kRun
+             : Taken::kNot;
 }
+
+const ShellTraits kShellTraits = {
+    true, false, "choose a program for its type (Open with, then Always use this app)"};
 
 namespace {
 
