@@ -23,7 +23,16 @@ for /f "delims=" %%D in ('cd') do (
 )
 exit /b 0
 :remove
+reg query "%key%" /v velmoran >nul 2>&1
+if errorlevel 1 (
+  echo nothing to remove: %key% has no velmoran value
+  exit /b 0
+)
 reg delete "%key%" /v velmoran /f >nul 2>&1
+if errorlevel 1 (
+  echo install-autostart: could not remove %key%\velmoran 1>&2
+  exit /b 1
+)
 echo removed %key%\velmoran: velmoran no longer starts at log-on
 exit /b 0
 :usage

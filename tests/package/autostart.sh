@@ -11,15 +11,32 @@ mkdir -p "$home/share" "$dir/bin" "$dir/config"
 cp "$1" "$home/velmoran"
 cp "$src/install-autostart" "$home/"
 cp "$src/velmoran.service" "$src/velmoran.desktop" "$home/share/"
-# No systemd user session here: a systemctl that says so.
-printf '#!/bin/sh\nexit 1\n' > "$dir/bin/systemctl"
+# A systemctl that records what it is asked and answers as a user session
+# does, or as a shell without one does (exit 1) when $dir/no-session is there.
+printf '#!/bin/sh\necho "$*" >> "%s/systemctl.log"\n[ ! -e "%s/no-session" ]\n' "$dir" "$dir" \
+  > "$dir/bin/systemctl"
 chmod 755 "$dir/bin/systemctl"
 
-run() { XDG_CONFIG_HOME="$dir/config" PATH="$dir/bin:/usr/bin:/bin" "$home/install-autostart" "$@" >/dev/null; }
-run
-run --desktop
+run() { XDG_CONFIG_HOME="$dir/config" PATH="$dir/bin:/usr/bin:/bin" "$home/install-autostart" "$@"; }
 unit="$dir/config/systemd/user/velmoran.service"
 entry="$dir/config/autostart/velmoran.desktop"
+
+# --remove with nothing there says so, and removes nothing.
+out="$(run --remove)"
+grep -qF "nothing to remove" <<<"$out" || fail "--remove with nothing there said: $out"
+
+# Without a session: a failure that says what works, and nothing written.
+touch "$dir/no-session"
+rc=0
+out="$(run 2>&1)" || rc=$?
+[[ $rc -ne 0 ]] || fail "no systemd user session, yet status 0"
+grep -qF -- "--desktop" <<<"$out" && grep -qF "setsid -f" <<<"$out" || fail "no way that works: $out"
+[[ ! -e $unit ]] || fail "a unit was written without a session"
+rm "$dir/no-session"
+
+run >/dev/null
+grep -qxF -- "--user enable --now velmoran.service" "$dir/systemctl.log" || fail "the unit was not started"
+run --desktop >/dev/null
 quoted="${home//%/%%}/velmoran"
 expect_line "$unit" "ExecStart=\"$quoted\""
 expect_line "$entry" "Exec=\"$quoted\""
@@ -30,4 +47,8 @@ if command -v systemd-analyze >/dev/null; then
 else
   echo "systemd-analyze is not here: the unit is not verified"
 fi
+# --remove names what it removed, each of the two.
+out="$(run --remove)"
+grep -qF "removed $unit" <<<"$out" && grep -qF "removed $entry" <<<"$out" || fail "--remove said: $out"
+[[ ! -e $unit && ! -e $entry ]] || fail "--remove left a file"
 echo "autostart: ok"

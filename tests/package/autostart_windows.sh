@@ -21,4 +21,6 @@ grep -qF "\"$win\\velmoran.exe\"" <<<"$held" || fail "the Run key does not hold 
 out="$(cd "$folder" && "$wine" cmd /c install-autostart.cmd /remove 2>&1 | tr -d '\r')"
 grep -qF "no longer starts" <<<"$out" || fail "the script did not say it removed the value"
 if "$wine" reg query "$run_key" /v velmoran >/dev/null 2>&1; then fail "/remove left the value"; fi
+out="$(cd "$folder" && "$wine" cmd /c install-autostart.cmd /remove 2>&1 | tr -d '\r')"
+grep -qF "nothing to remove" <<<"$out" || fail "a second /remove said: $out"
 echo "autostart (Windows): ok"
