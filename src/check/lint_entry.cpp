@@ -1,6 +1,7 @@
 #include "check/lint_entry.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "check/clock_notes.h"
 #include "check/closest_name.h"
@@ -54,6 +55,16 @@ std::string ShellSyntaxIn(const std::string& value) {
   return "";
 }
 
+// A shell named with -c reads its own command line: that is the way to
+// have one.
+bool RunsAShell(const ProgramParts& parts) {
+  const std::string name = parts.file.substr(parts.file.find_last_of('/') + 1);
+  static const char* const kShells[] = {"sh", "bash", "dash", "zsh", "ksh"};
+  return std::any_of(std::begin(kShells), std::end(kShells),
+                     [&name](const char* shell) { return name == shell; }) &&
+         parts.arguments.rfind("-c ", 0) == 0;
+}
+
 // What the value asks of a shell that is not there: a ~ for the home
 // folder, redirections, pipes, variables.
 void CheckShellSyntax(const std::string& where, const std::string& value, const ProgramParts& parts,
@@ -64,7 +75,7 @@ void CheckShellSyntax(const std::string& where, const std::string& value, const 
                    "~ is not expanded: velmoran looks for a folder named ~, not your home",
                    "write the full path, your home folder in place of ~ (echo ~ shows it)"});
   }
-  const std::string piece = ShellSyntaxIn(parts.arguments);
+  const std::string piece = RunsAShell(parts) ? "" : ShellSyntaxIn(parts.arguments);
   if (piece.empty()) return;
   out.push_back({where + " Program",
                  "velmoran starts programs without a shell, so " + piece +

@@ -153,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "-> Program=/bin/sh -c '"},
         MistakeCase{"a variable", "%s/tool.exe $HOME/x", "[2] Program", "so $HOME and the rest"},
         MistakeCase{"a pipe", "%s/tool.exe | wc", "[2] Program", "so | and the rest"},
+        MistakeCase{"a shell named, then syntax for another", "/bin/sh %s/tool.exe > out",
+                    "[2] Program", "so > and the rest"},
         MistakeCase{"a tilde", "~/bin/x", "[2] Program", "~ is not expanded"},
         MistakeCase{"a script without its execute bit", "%s/stamp.sh", "[2] Program",
                     "is a program without its execute bit: it will be opened, not run / chmod +x"},
