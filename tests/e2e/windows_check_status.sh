@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Under Wine: velmoran-check.exe says "running" while velmoran.exe runs on
+# the file and not after, and 100 starts of velmoran.exe while probes run in a
+# loop never end in "already running" (the probe never owns the claim).
+#   windows_check_status.sh VELMORAN VELMORAN_CHECK WINE
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+exe="$1" check="$2" wine="$3"
+cp "$exe" "$dir/velmoran.exe"
+cp "$check" "$dir/velmoran-check.exe"
+win="Z:${dir//\//\\}"
+printf '[velmoran]\r\nCheckPeriod=1\r\n' > "$dir/velmoran.ini"
+log="$dir/velmoran.log"
+running() { "$wine" "$dir/velmoran-check.exe" --json --next 0 "$win" 2>/dev/null | grep -o '"running":[a-z]*'; }
+stop() {
+  "$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true
+  wait "$pid" || true
+  pid=""
+}
+
+[[ $(running) == '"running":false' ]] || fail "running before any start"
+"$wine" "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
+pid=$!
+wait_for 60 has_count "$log" "Started $win\\velmoran.exe" 1 || fail "no start"
+[[ $(running) == '"running":true' ]] || fail "not running while it runs"
+stop
+[[ $(running) == '"running":false' ]] || fail "running after the stop"
+
+( while :; do "$wine" "$dir/velmoran-check.exe" --json --next 0 "$win" >/dev/null 2>&1 || true; done ) &
+prober=$!
+trap 'kill "$prober" 2>/dev/null; [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
+for (( i = 2; i <= 101; i++ )); do
+  "$wine" "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  wait_for 60 has_count "$log" "Started $win\\velmoran.exe" "$i" || fail "start $i did not run while probed"
+  stop
+done
+kill "$prober"
+echo "windows check status: ok"
