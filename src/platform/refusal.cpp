@@ -37,6 +37,10 @@ constexpr Row kRows[] = {
     {RefusalCode::kOthersWriteFolder, "others may write its folder", kMakeItYours},
     {RefusalCode::kAclWritesFolder, "an ACL entry lets another account write its folder",
      kRemoveAclEntries},
+    {RefusalCode::kAclUnreadable, "its access list (ACL) cannot be read",
+     "make its access list readable to you, or remove it: on Linux setfacl -b"},
+    {RefusalCode::kUnjudged, "its owner or access list cannot be judged", kMakeItYours},
+    {RefusalCode::kNoOwner, "it has no owner", kMakeItYours},
 };
 
 const Row* RowOf(const Refusal& r) {

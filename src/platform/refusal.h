@@ -30,6 +30,10 @@ enum class RefusalCode : unsigned char {
   kForeignFolder,
   kOthersWriteFolder,
   kAclWritesFolder,
+  // What cannot be judged is refused, never taken as harmless.
+  kAclUnreadable,
+  kUnjudged,  // its owner or access list cannot be read, or holds what is not understood
+  kNoOwner,
 };
 
 struct Refusal {

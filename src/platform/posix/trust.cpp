@@ -148,18 +148,42 @@ std::vector<std::string> Components(const std::string& path) {
   return parts;
 }
 
-// The ACL of the open file or folder.
-std::string AclOf(int fd) {
-  char room[1024];
-  const ssize_t n = fgetxattr(fd, "system.posix_acl_access", room, sizeof room);
-  return n > 0 ? std::string(room, static_cast<std::size_t>(n)) : "";
+constexpr char kAclName[] = "system.posix_acl_access";
+
+// The whole ACL, however long: its size is asked first, and asked again if
+// it grew meanwhile. false when it is there but cannot be read; a file
+// system without ACLs, or a file without one, has an empty ACL.
+template <typename Get>
+bool ReadAcl(Get get, std::string& acl) {
+  acl.clear();
+  for (int tries = 0; tries < 4; ++tries) {
+    const ssize_t size = get(nullptr, 0);
+    if (size < 0) return errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP;
+    acl.resize(static_cast<std::size_t>(size));
+    const ssize_t n = size == 0 ? 0 : get(&acl[0], acl.size());
+    if (n >= 0) {
+      acl.resize(static_cast<std::size_t>(n));
+      return true;
+    }
+    if (errno != ERANGE) return false;
+  }
+  return false;
 }
 
+}  // namespace
+
+bool AclOf(int fd, std::string& acl) {
+  return ReadAcl([fd](char* room, std::size_t size) { return fgetxattr(fd, kAclName, room, size); },
+                 acl);
+}
+
+namespace {
+
 // The same by name: for a folder held only by an O_PATH descriptor.
-std::string AclOfPath(const std::string& path) {
-  char room[1024];
-  const ssize_t n = getxattr(path.c_str(), "system.posix_acl_access", room, sizeof room);
-  return n > 0 ? std::string(room, static_cast<std::size_t>(n)) : "";
+bool AclOfPath(const std::string& path, std::string& acl) {
+  return ReadAcl([&path](char* room,
+                         std::size_t size) { return getxattr(path.c_str(), kAclName, room, size); },
+                 acl);
 }
 
 }  // namespace
@@ -255,12 +279,13 @@ int OpenJudged(const std::string& path, int flags, Refusal& link, int* folder_fd
 Refusal DistrustOpened(int fd, int folder_fd) {
   Permissions file{};
   if (fstat(fd, &file.st) != 0) return {RefusalCode::kUnreadable, errno};
-  file.acl = AclOf(fd);
+  if (!AclOf(fd, file.acl)) return {RefusalCode::kAclUnreadable};
   // The folder that matters is the one that holds the file itself, where
   // whoever may write the folder may put another file in its place.
   Permissions folder{};
   if (fstat(folder_fd, &folder.st) != 0) return {RefusalCode::kUnreadable, errno};
-  folder.acl = AclOfPath("/proc/self/fd/" + std::to_string(folder_fd));
+  if (!AclOfPath("/proc/self/fd/" + std::to_string(folder_fd), folder.acl))
+    return {RefusalCode::kAclUnreadable};
   return Distrust(file, folder, nullptr, RunningUser());
 }
 

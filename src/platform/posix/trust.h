@@ -49,6 +49,10 @@ struct Permissions {
   std::string acl;
 };
 
+// The open file's whole ACL (empty for none); false when it is there but
+// cannot be read.
+bool AclOf(int fd, std::string& acl);
+
 // Whether the ACL lets an account other than the asker (and root) write,
 // through a named user or group entry, or the owning group's entry, within
 // the ACL's mask.

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -253,5 +259,59 @@ TEST(Trust, APrivateGroupHasNoOtherMemberListedOrPrimary) {
     EXPECT_EQ(platform::IsPrivateGroup("ann", c.group), c.private_group) << c.name;
   }
 }
+
+}  // namespace
+
+namespace {
+
+// An ACL of n named users who may only read, and one more, last in the id
+// order, who may write, within a mask that lets them.
+std::string LongAcl(int n) {
+  std::string bytes = {2, 0, 0, 0};
+  auto add = [&bytes](unsigned tag, unsigned perm, std::uint32_t id) {
+    const unsigned char entry[8] = {
+        static_cast<unsigned char>(tag),      0,
+        static_cast<unsigned char>(perm),     0,
+        static_cast<unsigned char>(id),       static_cast<unsigned char>(id >> 8),
+        static_cast<unsigned char>(id >> 16), static_cast<unsigned char>(id >> 24)};
+    bytes.append(reinterpret_cast<const char*>(entry), sizeof entry);
+  };
+  add(kUserObj, 6, 0xFFFFFFFFu);
+  for (int i = 0; i < n; ++i) add(kNamedUser, 4, 50000u + static_cast<std::uint32_t>(i));
+  add(kNamedUser, 6, 90000u);
+  add(kGroupObj, 4, 0xFFFFFFFFu);
+  add(kMask, 6, 0xFFFFFFFFu);
+  add(kOtherEntry, 4, 0xFFFFFFFFu);
+  return bytes;
+}
+
+class AclReader : public Sandbox, public ::testing::WithParamInterface<int> {};
+
+// However many entries come before it, the one that lets another account
+// write is read and judged: the ACL is read whole.
+TEST_P(AclReader, ReadsTheWholeAcl) {
+  const int n = GetParam();
+  Write("acl.ini", "[velmoran]\n");
+  const int fd = open(Path("acl.ini").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const std::string written = n < 0 ? "" : LongAcl(n);
+  if (!written.empty() &&
+      fsetxattr(fd, "system.posix_acl_access", written.data(), written.size(), 0) != 0) {
+    const int error = errno;
+    close(fd);
+    if (error == ENOTSUP || error == EOPNOTSUPP) GTEST_SKIP() << "no ACLs on this file system";
+    FAIL() << std::strerror(error);
+  }
+  platform::Permissions node{};
+  ASSERT_EQ(fstat(fd, &node.st), 0);
+  ASSERT_TRUE(platform::AclOf(fd, node.acl));
+  close(fd);
+  EXPECT_EQ(node.acl.size(), written.size());
+  const platform::Asker asker{geteuid(), static_cast<gid_t>(-1)};
+  EXPECT_EQ(platform::AclLetsOthersWrite(node, asker), n >= 0);
+}
+
+// -1: no ACL at all.
+INSTANTIATE_TEST_SUITE_P(Entries, AclReader, ::testing::Values(-1, 0, 1, 127, 128, 500));
 
 }  // namespace
