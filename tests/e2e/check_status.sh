@@ -23,7 +23,7 @@ stop_velmoran
 # Probes in a loop while velmoran starts and stops, 100 times.
 ( while :; do "$dir/velmoran-check" --json --next 0 "$dir" >/dev/null 2>&1 || true; done ) &
 prober=$!
-trap 'kill "$prober" 2>/dev/null; [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
+trap 'kill "$prober" 2>/dev/null || :; [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
 for (( i = 2; i <= 101; i++ )); do
   "$dir/velmoran" </dev/null >/dev/null 2>"$dir/err" &
   pid=$!
@@ -31,5 +31,4 @@ for (( i = 2; i <= 101; i++ )); do
   stop_velmoran
   if grep -q "already running" "$dir/err"; then fail "start $i saw 'already running' while probed"; fi
 done
-kill "$prober"
 echo "check status: ok"

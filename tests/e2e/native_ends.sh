@@ -8,7 +8,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 find_faketime
-trap 'kill $(cat "$dir"/sleeper-* 2>/dev/null) 2>/dev/null; [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
+trap 'kill $(cat "$dir"/sleeper-* 2>/dev/null) 2>/dev/null || :; [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
 cp "$1" "$dir/velmoran"
 mkdir -p "$dir/tools" "$dir/bin"
 printf '#!/bin/sh\nexit 3\n' > "$dir/tools/exit3.sh"

@@ -28,12 +28,11 @@ stop
 
 ( while :; do "$wine" "$dir/velmoran-check.exe" --json --next 0 "$win" >/dev/null 2>&1 || true; done ) &
 prober=$!
-trap 'kill "$prober" 2>/dev/null; [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
+trap 'kill "$prober" 2>/dev/null || :; [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
 for (( i = 2; i <= 101; i++ )); do
   "$wine" "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
   pid=$!
   wait_for 60 has_count "$log" "Started $win\\velmoran.exe" "$i" || fail "start $i did not run while probed"
   stop
 done
-kill "$prober"
 echo "windows check status: ok"

@@ -69,6 +69,10 @@ int OpenLog(const std::string& path) {
     why = "it is not a regular file";
   } else if (!TrustedOwner(st.st_uid, RunningUserAlone())) {
     why = "another account owns it";
+  } else if (st.st_nlink > 1) {
+    // The other name may be any file of the user's, linked where hard
+    // links are not protected by another account.
+    why = "it has more than one name (a hard link)";
   }
   if (why != nullptr) {
     SayOnce(path, why);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/posix/internal.h"
 #include "platform/posix/temp_files.h"
+#include "platform/posix/trust.h"
 #include "platform/profile.h"
 #include "platform/refusal.h"
 
@@ -57,10 +59,18 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// The old file's own permissions go to the new one: its mode, and its ACL
+// or none, whatever default ACL the folder would give a new file. A file
+// velmoran makes from nothing holds command lines: it is the user's alone.
+bool KeepPermissions(int fd, const struct stat* old, int old_fd) {
+  std::string acl;
+  if (old != nullptr && (old_fd < 0 || !AclOf(old_fd, acl))) return false;
+  if (fchmod(fd, old != nullptr ? (old->st_mode & 07777) : 0600) != 0) return false;
+  if (!acl.empty()) {
+    return fsetxattr(fd, "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+  }
+  return fremovexattr(fd, "system.posix_acl_access") == 0 || errno == ENODATA || errno == ENOTSUP ||
+         errno == EOPNOTSUPP;
 }
 
 void SyncFolder(const std::string& target) {
@@ -131,12 +141,11 @@ Outcome ReplaceFile(const std::string& target, const std::string& bytes, const s
   // fails harmlessly and the file becomes theirs, as any editor would leave it.
   if (old != nullptr && fchown(file.fd, old->st_uid, old->st_gid) != 0) {
   }
-  const bool whole =
-      fchmod(file.fd, old != nullptr ? (old->st_mode & 07777) : NewFileMode()) == 0 &&
-      WriteAll(file.fd, bytes) && fsync(file.fd) == 0 && fstat(file.fd, written) == 0;
   // The old file, held open across the rename, to see whether someone wrote
   // into it just then.
   const int old_fd = old != nullptr ? OpenReadOnly(target) : -1;
+  const bool whole = KeepPermissions(file.fd, old, old_fd) && WriteAll(file.fd, bytes) &&
+                     fsync(file.fd) == 0 && fstat(file.fd, written) == 0;
   Outcome outcome = whole ? Install(file, target, old) : Outcome::kFailed;
   close(file.fd);
   if (!file.temp.empty()) unlink(file.temp.c_str());

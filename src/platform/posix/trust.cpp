@@ -265,7 +265,8 @@ int OpenJudged(const std::string& path, int flags, Refusal& link, int* folder_fd
   if (dir < 0) return -1;
   // The last name is opened from the folder just walked to, never through a
   // link: the walk followed the asker's own already.
-  const int fd = openat(dir, last.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+  // What velmoran makes holds command lines: it is the user's alone.
+  const int fd = openat(dir, last.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
   const int error = errno;
   if (fd >= 0 && folder_fd != nullptr) {
     *folder_fd = dir;

@@ -2,8 +2,13 @@
 // never leaves a half-written file. kernel32 under Wine rewrites whole files,
 // so these hold for our writer only.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include <fcntl.h>
 
@@ -24,13 +29,37 @@ class ProfileFile : public Sandbox {
   }
 };
 
-TEST_F(ProfileFile, ANewFileGetsTheUsualPermissions) {
-  const mode_t mask = umask(022);
+// It will hold command lines, as a crontab does: the user's alone, whatever
+// the umask.
+TEST_F(ProfileFile, ANewFileIsTheUsersAlone) {
+  const mode_t mask = umask(0);
   ASSERT_TRUE(Set(Path("p.ini"), "v"));
   umask(mask);
   struct stat st {};
   ASSERT_EQ(stat(Path("p.ini").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// A folder's default ACL does not reach a file velmoran rewrites: the file
+// keeps its own permissions, here none beyond its mode.
+TEST_F(ProfileFile, ARewriteKeepsTheFilesOwnAccessList) {
+  std::filesystem::create_directory(Path("shared"));
+  const std::string file = Path("shared") + "/p.ini";
+  ASSERT_TRUE(Set(file, "v"));
+  // A default ACL: user 54321 may write whatever is made in the folder.
+  const unsigned char acl[] = {2,    0,    0,    0,    1,    0,    7,    0,    0xff, 0xff, 0xff,
+                               0xff, 2,    0,    7,    0,    0x31, 0xd4, 0,    0,    4,    0,
+                               5,    0,    0xff, 0xff, 0xff, 0xff, 0x10, 0,    7,    0,    0xff,
+                               0xff, 0xff, 0xff, 0x20, 0,    5,    0,    0xff, 0xff, 0xff, 0xff};
+  if (setxattr(Path("shared").c_str(), "system.posix_acl_default", acl, sizeof acl, 0) != 0) {
+    GTEST_SKIP() << "no default ACLs here: " << std::strerror(errno);
+  }
+  ASSERT_TRUE(Set(file, "w"));
+  EXPECT_LT(getxattr(file.c_str(), "system.posix_acl_access", nullptr, 0), 0)
+      << "the rewritten file took the folder's default ACL";
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST_F(ProfileFile, KeepsPermissionsAndLeavesNoTemporaryFile) {
