@@ -213,9 +213,10 @@ wait_for 5 has_count "$f/velmoran.log" "Started $f/velmoran" 1 || fail "no fallb
 
 # 6. Another account tries to take the claim: it binds the abstract socket
 # names an older velmoran claimed (and could forge rows of /proc/net/unix
-# with them), and makes the claim folder of the /tmp fallback its own.
-# velmoran claims in ann's runtime folder, which bob cannot enter: it runs
-# its entry, and a second start of ann's still meets the first.
+# with them), and makes an old claim folder in /tmp its own. The claim's
+# place depends on nothing in the environment: a start with a runtime folder
+# and one without, or with no home at all, meet the same claim, so one
+# velmoran runs; and none of them runs unclaimed.
 install -d -o "$ann" -g "$ann" -m 700 "$dir/run-ann"
 f=$(folder claim)
 { own; entry claim "$f/record"; } | settings "$f/velmoran.ini" "$ann" 644
@@ -232,22 +233,28 @@ setpriv --reuid="$bob" --regid="$bob" --init-groups perl -MSocket -e '
 squatter=$!
 runners+=("$squatter")
 wait_for 10 grep -q held "$dir/squat" || fail "bob could not bind the names"
+# second ENV...: a second start of ann's, in that environment, meets the first.
+second() {
+  local rc=0
+  as "$ann" env "$@" timeout 10 "$f/velmoran" </dev/null >/dev/null 2>"$dir/second" || rc=$?
+  [[ $rc -eq 0 ]] || fail "the second start ($*) ended with $rc"
+  grep -qF "already running on $f/velmoran.ini" "$dir/second" ||
+    fail "the second start ($*) said: $(cat "$dir/second")"
+}
 XDG_RUNTIME_DIR="$dir/run-ann" start "$f"
 first=$pid
 wait_for 10 has_count "$f/velmoran.log" "Started $f/velmoran" 1 || fail "no start beside the squatter"
 wait_for 70 test -s "$f/record" || fail "the entry did not run beside the squatter"
-rc=0; XDG_RUNTIME_DIR="$dir/run-ann" as "$ann" timeout 10 "$f/velmoran" </dev/null >/dev/null 2>"$dir/second" || rc=$?
-[[ $rc -eq 0 ]] || fail "the second start ended with $rc"
-grep -qF "already running on $f/velmoran.ini" "$dir/second" || fail "the second start said: $(cat "$dir/second")"
+second XDG_RUNTIME_DIR="$dir/run-ann"
+second -u XDG_RUNTIME_DIR HOME=/nonexistent
 pid=$first; stop
-# With no runtime folder and no home, the claim would live in the /tmp
-# folder bob made his: velmoran says in its log that it runs unclaimed, and
-# still runs its entry.
-rm -f "$f/record"
-XDG_RUNTIME_DIR= HOME=/nonexistent start "$f"
-wait_for 10 has_count "$f/velmoran.log" "Unclaimed $f/velmoran.ini" 1 || fail "no Unclaimed line"
-wait_for 70 test -s "$f/record" || fail "the entry did not run unclaimed"
-stop
+# Started with no runtime folder and no home, where bob's /tmp folder waits.
+as_bg "$ann" "$f/stderr" env -u XDG_RUNTIME_DIR HOME=/nonexistent "$f/velmoran"
+first=$pid
+wait_for 10 has_count "$f/velmoran.log" "Started $f/velmoran" 2 || fail "no start without a home"
+second XDG_RUNTIME_DIR="$dir/run-ann"
+pid=$first; stop
+[[ $(count_matching "$f/velmoran.log" "Unclaimed") -eq 0 ]] || fail "velmoran ran unclaimed"
 kill -KILL "$squatter" 2>/dev/null || true; wait "$squatter" 2>/dev/null || true
 rm -rf "/tmp/velmoran-$(id -u "$ann")"
 

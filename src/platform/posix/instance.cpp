@@ -1,8 +1,10 @@
 // The claim is a lock (an open file description's lock, which fcntl can
-// also ask about without taking it) on a small file in a folder only the user can
-// change: $XDG_RUNTIME_DIR/velmoran, the user's own runtime folder, or else
-// ~/.cache/velmoran, or else /tmp/velmoran-UID. Each folder and the lock file are judged on the
-// descriptor actually opened, so another account can neither hold the lock
+// also ask about without taking it) on a small file in a folder only the
+// user can change: ~/.cache/velmoran in the home the account database names,
+// whatever the environment says; or, with no usable home, beside the
+// settings file in its own folder, when that is the user's alone. Never in
+// a folder others share, such as /tmp. Each folder and the lock file are
+// judged on the descriptor actually opened, so another account can neither hold the lock
 // nor make velmoran believe it is held: it cannot create, replace or open a
 // file in a folder it cannot enter. The kernel drops the lock when the
 // process ends, kill -9 included. The file is named after the settings
@@ -70,55 +72,50 @@ int OpenPrivateFolder(int at, const char* name, std::string& why) {
   return fd;
 }
 
-std::string Home() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
+// The home the account database names: the environment may differ
+// between a desktop session, cron, su and ssh, and the claim must not.
+std::string AccountHome() {
   const passwd* pw = getpwuid(geteuid());
-  return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "";
+  return pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/' ? pw->pw_dir : "";
 }
 
-// The folder velmoran makes in base (a path), open and judged; -1 and why
-// when it is not fit. base itself must be the user's alone when private.
-int FolderIn(const std::string& base, bool base_private, const char* sub, std::string& why) {
-  const int at = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (at < 0) {
-    why = base + ": " + std::strerror(errno);
+// The folder that holds the claims, open and judged: ~/.cache/velmoran in
+// the account's home. -1 and why when it is not fit.
+int ClaimFolder(std::string& why) {
+  const std::string home = AccountHome();
+  if (home.empty()) {
+    why = "the account database names no home";
     return -1;
   }
-  int fd = -1;
-  if (base_private && !Private(at)) {
-    why = base + " is not yours alone";
-  } else {
-    fd = OpenPrivateFolder(at, sub, why);
+  const int at = open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (at < 0) {
+    why = home + ": " + std::strerror(errno);
+    return -1;
   }
+  const int cache = OpenPrivateFolder(at, ".cache", why);
   close(at);
+  if (cache < 0) return -1;
+  const int fd = OpenPrivateFolder(cache, "velmoran", why);
+  close(cache);
   return fd;
 }
 
-// The folder that holds the claims, open: the user's runtime folder, else
-// the user's cache folder, else a folder of the user's own in /tmp. -1 and
-// why when none is fit.
-int ClaimFolder(std::string& why) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/') {
-    const int fd = FolderIn(runtime, true, "velmoran", why);
-    if (fd >= 0) return fd;
-  }
-  const std::string home = Home();
-  if (!home.empty()) {
-    const int cache = FolderIn(home, false, ".cache", why);
-    if (cache >= 0) {
-      const int fd = OpenPrivateFolder(cache, "velmoran", why);
-      close(cache);
-      if (fd >= 0) return fd;
-    }
-  }
-  const std::string own = "velmoran-" + std::to_string(geteuid());
-  return FolderIn("/tmp", false, own.c_str(), why);
+// Without a home, the settings file's own folder holds its claim, under a
+// name of its own beside it; that folder is judged as the file is, so no
+// other account can make or hold the name there.
+std::string FolderOf(const std::string& path) {
+  const std::string canonical = Canonical(path);
+  const std::size_t slash = canonical.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : canonical.substr(0, slash);
 }
 
 std::string LockName(const std::string& settings_path) {
   return Hex(ascii::Fnv1a(Canonical(settings_path))) + ".lock";
+}
+
+// The claim's name in the settings file's own folder.
+std::string BesideName(const std::string& settings_path) {
+  return ".velmoran-" + LockName(settings_path);
 }
 
 // The whole file, for writing: no two open descriptions hold it at once.
@@ -149,23 +146,26 @@ bool HeldAt(const std::string& folder, const std::string& name) {
 }  // namespace
 
 bool ClaimHeld(const std::string& settings_path) {
-  const std::string name = LockName(settings_path);
-  // Every place a claim may be, whichever this environment would pick.
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/' && HeldAt(std::string(runtime) + "/velmoran", name))
-    return true;
-  const std::string home = Home();
-  if (!home.empty() && HeldAt(home + "/.cache/velmoran", name)) return true;
-  return HeldAt("/tmp/velmoran-" + std::to_string(geteuid()), name);
+  const std::string home = AccountHome();
+  return (!home.empty() && HeldAt(home + "/.cache/velmoran", LockName(settings_path))) ||
+         HeldAt(FolderOf(settings_path), BesideName(settings_path));
 }
 
 Claim ClaimSettingsFile(const std::string& settings_path) {
   const std::string name = LockName(settings_path);
   if (name == claim_name) return {true, ""};
   std::string why;
-  const int folder = ClaimFolder(why);
-  if (folder < 0) return {true, why};
-  const int fd = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int folder = ClaimFolder(why);
+  std::string file = name;
+  if (folder < 0) {
+    folder = open(FolderOf(settings_path).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0 || !Private(folder)) {
+      if (folder >= 0) close(folder);
+      return {true, why + ", and the settings file's folder is not yours alone"};
+    }
+    file = BesideName(settings_path);
+  }
+  const int fd = openat(folder, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   const int error = errno;
   close(folder);
   if (fd < 0) return {true, name + ": " + std::strerror(error)};
