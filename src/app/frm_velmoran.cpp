@@ -19,12 +19,11 @@ void Timer1_Timer() {
   if (ClaimSettingsInEffect()) CheckEntries();
 }
 
-// The Program value as the file holds it now; when it cannot be read (a
-// refused file), the path start-up meant to write there.
+// The path the start line named, whatever the file holds now: a write of
+// Program that failed, or a refused file, would have it name another.
 void Form_QueryUnload() {
   // What ended since the last tick is told before the last line; what still
   // runs is left running.
   ReportEnds();
-  const std::string recorded = IniReadPath(OwnSectionName(), kOwnProgramKey);
-  LogLine("ShutDown " + (recorded.empty() ? ProgramPath() : recorded));
+  LogLine("ShutDown " + ProgramPath());
 }

@@ -33,18 +33,44 @@ std::string SettleCheckPeriod(const std::string& own) {
   return period;
 }
 
+// The keys start-up meant to leave in the file that it does not hold (a
+// full disk, a read-only file), for one line in the log: nothing else
+// would tell the user that a write failed.
+std::string UnwrittenKeys(const std::string& own, const std::string& period) {
+  std::string keys;
+  const auto add = [&keys](const char* key) {
+    keys += (keys.empty() ? "" : ", ") + std::string(key);
+  };
+  if (IniReadPath(own, kOwnProgramKey) != ProgramPath()) add(kOwnProgramKey);
+  if (!IniKeyExists(own, kLogFileKey)) add(kLogFileKey);
+  if (IniRead(own, kCheckPeriodKey) != period) add(kCheckPeriodKey);
+  return keys;
+}
+
 }  // namespace
 
 void Main() {
   // Nothing is written into a settings file velmoran refuses, nor read from
   // it: velmoran runs on its defaults and says why in the log.
   std::string period;
-  if (!RefusedSettingsOf(platform::ExecutablePath()).why) {
+  std::string unwritten;
+  const RefusedFile refused = RefusedSettingsOf(platform::ExecutablePath());
+  if (!refused.why) {
     InitSettings();
     period = SettleCheckPeriod(OwnSectionName());
+    unwritten = UnwrittenKeys(OwnSectionName(), period);
+  } else if (refused.path != DefaultSettingsPathOf(platform::ExecutablePath())) {
+    // Only the IniFile target is refused: the default file, trusted, still
+    // says how often to look.
+    period = IniRead(OwnSectionName(), kCheckPeriodKey,
+                     DefaultSettingsPathOf(platform::ExecutablePath()));
   }
   platform::SetTimer1Interval(TimerInterval(CheckPeriodSeconds(period)));
   // The path start-up wrote as Program, whether or not the write held.
   LogLine("Started " + ProgramPath());
+  if (!unwritten.empty()) {
+    LogLine("Unwritten " + IniPath() + " (" + unwritten +
+            " could not be written; velmoran goes on with what it meant to write)");
+  }
   ReportRefusals();
 }

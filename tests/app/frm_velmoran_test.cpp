@@ -11,12 +11,14 @@ namespace {
 
 using Window = Sandbox;
 
-TEST_F(Window, TheCloseRequestLogsTheOwnProgramOnce) {
+// The last line names what the start line named, even when the file holds
+// another Program (a write of it that failed, a refused file).
+TEST_F(Window, TheCloseRequestLogsTheStartLinesPathOnce) {
   IniWrite("velmoran", "LogFile", Path("velmoran.log"));
-  IniWrite("velmoran", "Program", "recorded-path");
+  IniWrite("velmoran", "Program", "stale-path");
   Form_QueryUnload();
-  EXPECT_EQ(Read("velmoran.log"), platform::FormatDateTime(platform::Now()) +
-                                      " ShutDown recorded-path" + platform::kLineEnd);
+  EXPECT_EQ(Read("velmoran.log"), platform::FormatDateTime(platform::Now()) + " ShutDown " +
+                                      ProgramPath() + platform::kLineEnd);
 }
 
 TEST_F(Window, TheTickRunsTheMinuteCheck) {

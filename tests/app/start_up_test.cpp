@@ -5,6 +5,8 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/message_loop.h"
+#include "platform/profile.h"
+#include "platform/refusal.h"
 #include "settings/check_period.h"
 #include "settings/ini.h"
 #include "support/sandbox.h"
@@ -77,6 +79,26 @@ TEST_F(Start, AnUnwritableFileStillGivesAWorkingPeriod) {
   EXPECT_EQ(platform::Timer1Interval(), 59000u);
 }
 
+platform::Refusal RefuseOther(const char* file) {
+  const std::string name = file;
+  if (name.size() >= 9 && name.compare(name.size() - 9, 9, "other.ini") == 0)
+    return {platform::RefusalCode::kAnyoneWrites};
+  return platform::SystemProfile.ProfileFileRefusal(file);
+}
+
+// The default file is trusted when only its IniFile target is refused: its
+// CheckPeriod still says how often to look.
+TEST_F(Start, ARefusedTargetLeavesTheDefaultFilesPeriod) {
+  Write("velmoran.ini", "[velmoran]\nIniFile=" + Path("other.ini") + "\nCheckPeriod=7\nLogFile=\n");
+  Write("other.ini", "[velmoran]\nCheckPeriod=50\n");
+  platform::ProfileFunctions profile = platform::SystemProfile;
+  profile.ProfileFileRefusal = RefuseOther;
+  platform::seams.Profile = profile;
+  Main();
+  EXPECT_EQ(platform::Timer1Interval(), 7000u);
+  EXPECT_EQ(Read("other.ini"), "[velmoran]\nCheckPeriod=50\n") << "a refused file is not written";
+}
+
 // A period that could not be written is the one that would have been: the
 // default for an empty one, not the lower bound.
 TEST_F(Start, AnUnwritableEmptyPeriodIsTheDefault) {
@@ -110,10 +132,15 @@ TEST_P(FailedWrite, StartUpGoesOnWithWhatItMeantToWrite) {
   EXPECT_EQ(IniRead("velmoran", "CheckPeriod"), c.check_period);
   EXPECT_EQ(platform::Timer1Interval(), c.interval_ms);
   // The log is the one start-up meant to name, and the start line names
-  // the program's own path, whatever the file kept.
+  // the program's own path, whatever the file kept; one more line names the
+  // key that could not be written.
   ASSERT_TRUE(Exists("velmoran.log"));
-  EXPECT_EQ(Read("velmoran.log"), platform::FormatDateTime(platform::Now()) + " Started " +
-                                      ProgramPath() + platform::kLineEnd);
+  const std::string date = platform::FormatDateTime(platform::Now());
+  EXPECT_EQ(Read("velmoran.log"),
+            date + " Started " + ProgramPath() + platform::kLineEnd + date + " Unwritten " +
+                Path("velmoran.ini") + " (" + c.failing_key +
+                " could not be written; velmoran goes on with what it meant to write)" +
+                platform::kLineEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,26 +17,6 @@
 
 namespace platform {
 
-std::uint32_t SystemGetPrivateProfileStringA(const char* section, const char* key,
-                                             const char* default_value, char* buffer,
-                                             std::uint32_t room, const char* file) {
-  return ::GetPrivateProfileStringA(section, key, default_value, buffer, room, file);
-}
-
-bool SystemProfileNameListed(const char* section, const char* name, std::uint32_t room,
-                             const char* file) {
-  if (name == nullptr || room < 2) return false;
-  std::vector<char> list(room);
-  const DWORD n = ::GetPrivateProfileStringA(section, section != nullptr ? nullptr : "", "",
-                                             list.data(), room, file);
-  // A whole name stands between two NULs, or first, before one. A name cut
-  // short at the end of a full list has no NUL after it.
-  const std::string_view names(list.data(), n);
-  const std::string inner = std::string(1, '\0') + name + '\0';
-  return names.find(inner) != std::string_view::npos ||
-         names.compare(0, inner.size() - 1, std::string_view(inner).substr(1)) == 0;
-}
-
 namespace {
 
 // The object's owner and access list, judged; unreadable when they cannot
@@ -230,6 +210,60 @@ bool SystemWritePrivateProfileStringA(const char* section, const char* key, cons
     if (!changed) return ok;
   }
   return false;
+}
+
+namespace {
+
+// A refused file is never read: kernel32 reads whatever the user may read.
+// The judgement is kept while the file's stamp stays, for a second at most,
+// since a change of its access list leaves the stamp alone.
+bool Refused(const char* file) {
+  static std::string judged;
+  static Stamp stamp;
+  static ULONGLONG at = 0;
+  static bool refused = false;
+  const Stamp now = StampOf(file);
+  const ULONGLONG tick = GetTickCount64();
+  if (file != judged || !Same(now, stamp) || tick - at >= 1000) {
+    refused = static_cast<bool>(SystemProfileFileRefusal(file));
+    judged = file;
+    stamp = now;
+    at = tick;
+  }
+  return refused;
+}
+
+}  // namespace
+
+std::uint32_t SystemGetPrivateProfileStringA(const char* section, const char* key,
+                                             const char* default_value, char* buffer,
+                                             std::uint32_t room, const char* file) {
+  if (file != nullptr && Refused(file)) {
+    // As kernel32 answers for a file it cannot open: the default, and no
+    // names.
+    const std::string fallback = key != nullptr && default_value != nullptr ? default_value : "";
+    if (room == 0) return 0;
+    const std::size_t n = fallback.size() < room - 1 ? fallback.size() : room - 1;
+    fallback.copy(buffer, n);
+    buffer[n] = '\0';
+    if (key == nullptr && room > 1) buffer[1] = '\0';
+    return static_cast<std::uint32_t>(n);
+  }
+  return ::GetPrivateProfileStringA(section, key, default_value, buffer, room, file);
+}
+
+bool SystemProfileNameListed(const char* section, const char* name, std::uint32_t room,
+                             const char* file) {
+  if (name == nullptr || room < 2 || (file != nullptr && Refused(file))) return false;
+  std::vector<char> list(room);
+  const DWORD n = ::GetPrivateProfileStringA(section, section != nullptr ? nullptr : "", "",
+                                             list.data(), room, file);
+  // A whole name stands between two NULs, or first, before one. A name cut
+  // short at the end of a full list has no NUL after it.
+  const std::string_view names(list.data(), n);
+  const std::string inner = std::string(1, '\0') + name + '\0';
+  return names.find(inner) != std::string_view::npos ||
+         names.compare(0, inner.size() - 1, std::string_view(inner).substr(1)) == 0;
 }
 
 }  // namespace platform
