@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 
 #include "platform/paths.h"
@@ -23,15 +25,21 @@ std::string TempPrefix(const std::string& target) {
   return "." + FileNameOf(target) + ".velmoran-";
 }
 
+// The suffix comes from the kernel's random source: a name another account
+// could foresee is one it could make first.
 std::string TempName(const std::string& target) {
-  static unsigned counter = 0;
   const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u ^
-                  static_cast<unsigned>(std::time(nullptr)) ^ (++counter * 40503u);
-  std::string suffix;
-  for (std::size_t i = 0; i < kTempSuffixLength; ++i, seed = seed * 1103515245u + 12345u) {
-    suffix += kLetters[(seed >> 16) % 36];
+  unsigned char random[kTempSuffixLength];
+  ssize_t got = 0;
+  while ((got = getrandom(random, sizeof random, 0)) < 0 && errno == EINTR) {
   }
+  if (got != static_cast<ssize_t>(sizeof random)) {
+    // Never on a kernel of this century; O_EXCL still keeps the name ours.
+    std::uint64_t seed = static_cast<std::uint64_t>(NowNs()) ^ static_cast<std::uint64_t>(getpid());
+    for (unsigned char& r : random) r = static_cast<unsigned char>(seed >>= 5);
+  }
+  std::string suffix;
+  for (unsigned char r : random) suffix += kLetters[r % 36];
   return JoinPath(FolderOrDot(target), TempPrefix(target) + suffix);
 }
 

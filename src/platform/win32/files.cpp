@@ -95,18 +95,22 @@ bool ReadFileTail(const std::string& path, std::size_t limit, std::string& bytes
 
 namespace {
 
-// A log reached through another account's link or junction could lead into
-// any file of the user's, and a file another account owns is theirs to
-// read: neither is written.
-bool LogMayBeWritten(const std::string& path) {
-  const std::vector<BYTE> sid = RunningUserSid();
-  const PSID user = sid.empty() ? nullptr : const_cast<BYTE*>(sid.data());
-  if (ForeignLinkOnTheWay(path, user)) return false;
+// Whether the open log may be written: a file of the user's (or a trusted
+// account's), with one name, and no link or junction itself. What cannot be
+// read of it counts against it. Judged on the handle that writes, so the
+// file judged is the file written.
+bool LogMayBeWritten(HANDLE file, PSID user) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
+      info.nNumberOfLinks > 1) {
+    return false;
+  }
   PSID owner = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
-                            nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
-    return true;  // no such file yet: it will be the user's
+  if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                      nullptr, &descriptor) != ERROR_SUCCESS) {
+    return false;
   }
   const bool trusted = owner != nullptr && TrustedSid(owner, user);
   LocalFree(descriptor);
@@ -116,13 +120,22 @@ bool LogMayBeWritten(const std::string& path) {
 }  // namespace
 
 bool AppendToFile(const std::string& path, const std::string& bytes) {
-  if (!LogMayBeWritten(path)) return false;
+  const std::vector<BYTE> sid = RunningUserSid();
+  const PSID user = sid.empty() ? nullptr : const_cast<BYTE*>(sid.data());
+  // No link or junction of another account's on the way, and none at the
+  // end: the log is opened as itself.
+  if (ForeignLinkOnTheWay(path, user)) return false;
   // Append-only access puts each write at the end, whole, even when two
   // programs share the log.
-  HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA,
+  HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA | READ_CONTROL,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                            nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
+  if (!LogMayBeWritten(file, user)) {
+    CloseHandle(file);
+    return false;
+  }
   LARGE_INTEGER before{};
   const BOOL sized = GetFileSizeEx(file, &before);
   DWORD written = 0;

@@ -1,5 +1,6 @@
-// The claim is a named mutex in the session's namespace, named after the
-// settings path in any letter case (as Windows names files); Windows frees
+// The claim is a named mutex in the global namespace, so one velmoran runs
+// per user and file across sessions (a remote desktop, a scheduled task),
+// named after the settings path in any letter case (as Windows names files); Windows frees
 // it when the process ends, however it ends. Another account with a process
 // in the same session could create that name first: a mutex of that name
 // counts as held by this user's velmoran only when its owner is this user,
@@ -29,7 +30,8 @@ namespace {
 HANDLE held = nullptr;
 std::string held_name;
 
-// Whether the mutex is the user's own.
+// Whether the mutex is the user's own: owned by the user's very SID, not by
+// the Administrators or SYSTEM, which another principal's process may be.
 bool OwnedByUser(HANDLE mutex, PSID user) {
   PSID owner = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -37,7 +39,7 @@ bool OwnedByUser(HANDLE mutex, PSID user) {
                       nullptr, &descriptor) != ERROR_SUCCESS) {
     return false;
   }
-  const bool ours = owner != nullptr && TrustedSid(owner, user);
+  const bool ours = owner != nullptr && user != nullptr && EqualSid(owner, user);
   LocalFree(descriptor);
   return ours;
 }
@@ -63,7 +65,7 @@ std::string BaseName(const std::string& settings_path) {
   const std::uint64_t h =
       ascii::Fnv1a(path, [](char c) { return c == '/' ? '\\' : ascii::ToUpper(c); });
   char base[64];
-  wsprintfA(base, "Local\\velmoran-%08lx%08lx", static_cast<unsigned long>(h >> 32),
+  wsprintfA(base, "Global\\velmoran-%08lx%08lx", static_cast<unsigned long>(h >> 32),
             static_cast<unsigned long>(h & 0xFFFFFFFFu));
   return base;
 }

@@ -10,7 +10,9 @@
 #include <windows.h>
 
 #include <aclapi.h>
+#include <ntsecapi.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,13 +61,34 @@ namespace {
 
 const char kTempSuffix[] = ".velmoran-tmp";
 
-// file.XXXXXXXX.velmoran-tmp: beside the file, and a name no one else makes.
+// file.XXXXXXXXXXXXXXXX.velmoran-tmp: beside the file, and a name no one
+// can foresee: 64 bits from the system's random source.
 std::string TempName(const char* file) {
-  static unsigned counter = 0;
-  char unique[16];
-  wsprintfA(unique, ".%08lx",
-            static_cast<unsigned long>(GetTickCount() ^ (GetCurrentProcessId() << 16) ^ ++counter));
+  unsigned long high = 0;
+  unsigned long low = 0;
+  if (!RtlGenRandom(&high, sizeof high) || !RtlGenRandom(&low, sizeof low)) {
+    high = GetTickCount() ^ (GetCurrentProcessId() << 16);
+    low = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&high));
+  }
+  char unique[24];
+  wsprintfA(unique, ".%08lx%08lx", high, low);
   return std::string(file) + unique + kTempSuffix;
+}
+
+// Whether the file is the running user's own: another account's file of
+// that name is not velmoran's to delete.
+bool OwnFile(const std::string& path) {
+  const std::vector<BYTE> sid = RunningUserSid();
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (sid.empty() ||
+      GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                            nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return false;
+  }
+  const bool own = owner != nullptr && EqualSid(owner, const_cast<BYTE*>(sid.data()));
+  LocalFree(descriptor);
+  return own;
 }
 
 }  // namespace
@@ -88,8 +111,9 @@ void RemoveStaleTempFiles(const std::string& settings_path) {
     written.LowPart = found.ftLastWriteTime.dwLowDateTime;
     written.HighPart = found.ftLastWriteTime.dwHighDateTime;
     const ULONGLONG kFiveSeconds = 5ull * 10000000ull;
-    if (now.QuadPart > written.QuadPart + kFiveSeconds) {
-      DeleteFileA(JoinPath(folder, found.cFileName).c_str());
+    const std::string stale = JoinPath(folder, found.cFileName);
+    if (now.QuadPart > written.QuadPart + kFiveSeconds && OwnFile(stale)) {
+      DeleteFileA(stale.c_str());
     }
   } while (FindNextFileA(search, &found));
   FindClose(search);

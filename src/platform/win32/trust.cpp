@@ -32,42 +32,108 @@ bool IsTrustedInstaller(PSID sid) {
   return true;
 }
 
-// Whether a deny entry for deny_sid surely covers the account allowed_sid:
-// the same account, Everyone, or every signed-in account.
+// A deny entry covers the account it names, and every account only where
+// it names Everyone, which holds every account but ANONYMOUS LOGON. Which
+// accounts another group holds cannot be told from the list, so its deny
+// entry is taken to cover no one else.
 bool DenyCovers(PSID deny_sid, PSID allowed_sid) {
-  if (EqualSid(deny_sid, allowed_sid) || IsWellKnown(deny_sid, WinWorldSid)) return true;
-  return IsWellKnown(deny_sid, WinAuthenticatedUserSid) && !IsWellKnown(allowed_sid, WinWorldSid) &&
-         !IsWellKnown(allowed_sid, WinAnonymousSid);
+  if (EqualSid(deny_sid, allowed_sid)) return true;
+  return IsWellKnown(deny_sid, WinWorldSid) && !IsWellKnown(allowed_sid, WinAnonymousSid);
 }
 
+enum class Kind { kAllow, kDeny, kOther, kUnknown };
+
+// An entry as the rule reads it: what kind it is, its rights with the
+// generic ones mapped to the file's own, and the account it names. A
+// callback entry is conditional: its allow counts, its deny may not hold
+// and is not counted.
+struct Entry {
+  Kind kind = Kind::kUnknown;
+  DWORD mask = 0;
+  PSID sid = nullptr;
+  bool inherit_only = false;
+};
+
+Entry ReadEntry(const ACE_HEADER* header) {
+  Entry e;
+  e.inherit_only = (header->AceFlags & INHERIT_ONLY_ACE) != 0;
+  const BYTE* at = reinterpret_cast<const BYTE*>(header) + sizeof(ACE_HEADER);
+  e.mask = *reinterpret_cast<const DWORD*>(at);
+  at += sizeof(DWORD);
+  switch (header->AceType) {
+    case ACCESS_ALLOWED_ACE_TYPE:
+    case ACCESS_ALLOWED_CALLBACK_ACE_TYPE:
+      e.kind = Kind::kAllow;
+      break;
+    case ACCESS_DENIED_ACE_TYPE:
+      e.kind = Kind::kDeny;
+      break;
+    case ACCESS_DENIED_CALLBACK_ACE_TYPE:
+      e.kind = Kind::kOther;
+      break;
+    case ACCESS_ALLOWED_OBJECT_ACE_TYPE:
+    case ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE:
+    case ACCESS_DENIED_OBJECT_ACE_TYPE:
+    case ACCESS_DENIED_CALLBACK_OBJECT_ACE_TYPE: {
+      // The flags say which of the two object type GUIDs come before the SID.
+      const DWORD flags = *reinterpret_cast<const DWORD*>(at);
+      at += sizeof(DWORD) + ((flags & ACE_OBJECT_TYPE_PRESENT) ? sizeof(GUID) : 0) +
+            ((flags & ACE_INHERITED_OBJECT_TYPE_PRESENT) ? sizeof(GUID) : 0);
+      e.kind = header->AceType == ACCESS_DENIED_OBJECT_ACE_TYPE ? Kind::kDeny
+               : header->AceType == ACCESS_DENIED_CALLBACK_OBJECT_ACE_TYPE ? Kind::kOther
+                                                                            : Kind::kAllow;
+      break;
+    }
+    case SYSTEM_AUDIT_ACE_TYPE:
+    case SYSTEM_ALARM_ACE_TYPE:
+      e.kind = Kind::kOther;  // no access either way
+      return e;
+    default:
+      return e;  // kUnknown
+  }
+  e.sid = const_cast<BYTE*>(at);
+  GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                             FILE_ALL_ACCESS};
+  MapGenericMask(&e.mask, &mapping);
+  return e;
+}
+
+// Whether the entry's account is one that cannot be another's on the object
+// itself: a trusted account, OWNER RIGHTS where the owner is trusted, or
+// CREATOR OWNER and CREATOR GROUP, which stand for whoever creates a child
+// and grant nothing on the object.
+bool NoOther(PSID sid, PSID user) {
+  return TrustedSid(sid, user) || IsWellKnown(sid, WinCreatorOwnerSid) ||
+         IsWellKnown(sid, WinCreatorGroupSid) || IsWellKnown(sid, WinCreatorOwnerRightsSid);
+}
+
+enum class Verdict { kNoOther, kOtherMay, kUnjudged };
+
 // Whether an account other than the trusted ones may do any of rights.
-bool OthersMay(PACL dacl, PSID user, DWORD rights) {
+// The owner has been judged trusted before, so OWNER RIGHTS is the owner's.
+Verdict OthersMay(PACL dacl, PSID user, DWORD rights) {
+  std::vector<Entry> entries;
   for (DWORD i = 0; i < dacl->AceCount; ++i) {
     ACE_HEADER* header = nullptr;
-    if (!GetAce(dacl, i, reinterpret_cast<void**>(&header))) continue;
-    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE)) {
-      continue;
-    }
-    const auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
-    const PSID sid = const_cast<DWORD*>(&allowed->SidStart);
-    // CREATOR OWNER stands for whoever creates a child; on the object
-    // itself it grants nothing.
-    if (TrustedSid(sid, user) || IsWellKnown(sid, WinCreatorOwnerSid)) continue;
-    DWORD granted = allowed->Mask & rights;
+    if (!GetAce(dacl, i, reinterpret_cast<void**>(&header))) return Verdict::kUnjudged;
+    entries.push_back(ReadEntry(header));
+    if (entries.back().kind == Kind::kUnknown) return Verdict::kUnjudged;
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& allow = entries[i];
+    if (allow.kind != Kind::kAllow || allow.inherit_only || NoOther(allow.sid, user)) continue;
+    DWORD granted = allow.mask & rights;
     // Windows reads the list in order: what a deny entry before this one
     // takes away, this one cannot give.
-    for (DWORD j = 0; j < i && granted != 0; ++j) {
-      ACE_HEADER* earlier = nullptr;
-      if (!GetAce(dacl, j, reinterpret_cast<void**>(&earlier))) continue;
-      if (earlier->AceType != ACCESS_DENIED_ACE_TYPE || (earlier->AceFlags & INHERIT_ONLY_ACE)) {
-        continue;
+    for (std::size_t j = 0; j < i && granted != 0; ++j) {
+      const Entry& deny = entries[j];
+      if (deny.kind == Kind::kDeny && !deny.inherit_only && DenyCovers(deny.sid, allow.sid)) {
+        granted &= ~deny.mask;
       }
-      const auto* denied = reinterpret_cast<ACCESS_DENIED_ACE*>(earlier);
-      if (DenyCovers(const_cast<DWORD*>(&denied->SidStart), sid)) granted &= ~denied->Mask;
     }
-    if (granted != 0) return true;
+    if (granted != 0) return Verdict::kOtherMay;
   }
-  return false;
+  return Verdict::kNoOther;
 }
 
 }  // namespace
@@ -95,23 +161,30 @@ bool TrustedSid(PSID sid, PSID user) {
 Refusal DistrustDescriptor(PSECURITY_DESCRIPTOR descriptor, PSID user, bool folder) {
   PSID owner = nullptr;
   BOOL defaulted = FALSE;
-  if (!GetSecurityDescriptorOwner(descriptor, &owner, &defaulted)) {
-    return {RefusalCode::kUnreadable, 13};  // EACCES: the list cannot be read
+  if (descriptor == nullptr || !GetSecurityDescriptorOwner(descriptor, &owner, &defaulted)) {
+    return {RefusalCode::kUnjudged};
   }
-  if (owner != nullptr && !TrustedSid(owner, user)) {
+  // An object without an owner is nobody's to vouch for.
+  if (owner == nullptr) return {RefusalCode::kNoOwner};
+  if (!TrustedSid(owner, user)) {
     return {folder ? RefusalCode::kForeignFolder : RefusalCode::kForeignOwner};
   }
   BOOL present = FALSE;
   PACL dacl = nullptr;
   if (!GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted)) {
-    return {RefusalCode::kUnreadable, 13};
+    return {RefusalCode::kUnjudged};
   }
   // No list at all lets everyone do everything.
   if (!present || dacl == nullptr) {
     return {folder ? RefusalCode::kOthersWriteFolder : RefusalCode::kAnyoneWrites};
   }
-  if (OthersMay(dacl, user, folder ? kFolderWriting : kFileWriting)) {
-    return {folder ? RefusalCode::kAclWritesFolder : RefusalCode::kAclWrites};
+  switch (OthersMay(dacl, user, folder ? kFolderWriting : kFileWriting)) {
+    case Verdict::kUnjudged:
+      return {RefusalCode::kUnjudged};
+    case Verdict::kOtherMay:
+      return {folder ? RefusalCode::kAclWritesFolder : RefusalCode::kAclWrites};
+    case Verdict::kNoOther:
+      break;
   }
   return {};
 }
