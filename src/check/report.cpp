@@ -36,7 +36,7 @@ void CheckOwnSection(const std::string& own, Report& report) {
   // A missing LogFile is written at the first start; an empty one keeps no log.
   report.catch_up = TrimSpaces(IniRead(own, kCatchUpKey, path)) == "1";
   report.log = IniKeyExists(own, kLogFileKey, path)
-                   ? TrimSpaces(IniReadPath(own, kLogFileKey, path))
+                   ? PathNamedIn(path, TrimSpaces(IniReadPath(own, kLogFileKey, path)))
                    : DefaultLogPathOf(report.executable);
   if (report.settings_path != report.default_path) {
     const std::string again = IniReadPath(own, kIniFileKey, path);

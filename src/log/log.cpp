@@ -23,7 +23,7 @@ std::string LogPath() {
   for (const std::string& file : {IniPath(), standard}) {
     if (file == refused.path) continue;
     if (IniKeyExists(own, kLogFileKey, file)) {
-      return TrimSpaces(IniReadPath(own, kLogFileKey, file));
+      return PathNamedIn(file, TrimSpaces(IniReadPath(own, kLogFileKey, file)));
     }
   }
   return DefaultLogPathOf(exe);

@@ -81,6 +81,11 @@ std::string DefaultLogPathOf(const std::string& executable) {
 
 std::string IniPath() { return IniPathOf(platform::ExecutablePath()); }
 
+std::string PathNamedIn(const std::string& settings_file, const std::string& value) {
+  if (value.empty() || !platform::RootOf(value).empty()) return value;
+  return platform::JoinPath(platform::FolderOf(settings_file), value);
+}
+
 std::string IniPathOf(const std::string& executable) {
   const platform::ProfileOperation operation;
   const OwnFiles& files = OwnFilesOf(executable);
@@ -88,7 +93,7 @@ std::string IniPathOf(const std::string& executable) {
   const std::string& standard = files.standard;
   if (!platform::OrdinaryFileExists(standard)) return standard;
   const std::string redirection = ReadInto(kPathRoom, own, kIniFileKey, standard);
-  return redirection.empty() ? standard : redirection;
+  return redirection.empty() ? standard : PathNamedIn(standard, redirection);
 }
 
 RefusedFile RefusedSettingsOf(const std::string& executable) {

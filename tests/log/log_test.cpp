@@ -43,6 +43,12 @@ TEST_F(Log, NoLogFileIsTheLogBesideTheExecutable) {
   EXPECT_EQ(Read("velmoran.log"), Line("m"));
 }
 
+// A relative LogFile lies beside the settings file that names it.
+TEST_F(Log, ARelativeLogFileIsTakenFromTheSettingsFilesFolder) {
+  IniWrite("velmoran", "LogFile", "logs.txt");
+  EXPECT_EQ(LogPath(), Path("logs.txt"));
+}
+
 TEST_F(Log, ThePathIsTrimmed) {
   Write("velmoran.ini", "[velmoran]\nLogFile=\"   " + Path("run.log") + "  \"\n");
   LogLine("m");

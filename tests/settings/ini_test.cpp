@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/paths.h"
 #include "support/sandbox.h"
 
@@ -62,6 +64,24 @@ TEST_F(Ini, RedirectionIsFollowedOnceOnly) {
   IniWrite("2", "Program", "y");
   EXPECT_EQ(IniRead("2", "Program", Path("other.ini")), "y");
   EXPECT_FALSE(Exists("third.ini"));
+}
+
+// A relative IniFile is the settings file's neighbour, wherever velmoran
+// was started: a file of that name in the working folder is not read.
+TEST_F(Ini, ARelativeRedirectionIsTakenFromTheFilesOwnFolder) {
+  std::filesystem::create_directory(Path("sub"));
+  Write("sub/velmoran.ini", "[velmoran]\nIniFile=rel.ini\n");
+  Write("sub/rel.ini", "[1]\nProgram=mine\n");
+  Write("rel.ini", "[1]\nProgram=theirs\n");
+  SetExecutablePath(Path("sub") + platform::kPathSeparator + "velmoran" +
+                    platform::kExecutableExtension);
+  const std::filesystem::path started_in = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
+  const std::string path = IniPath();
+  const std::string program = IniRead("1", "Program");
+  std::filesystem::current_path(started_in);
+  EXPECT_EQ(path, Path("sub") + platform::kPathSeparator + "rel.ini");
+  EXPECT_EQ(program, "mine");
 }
 
 TEST_F(Ini, ARedirectionToAMissingFileIsFollowedAndCreated) {
