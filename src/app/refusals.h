@@ -7,6 +7,8 @@
 // starts, and again only when the reason changes. The line goes to the log
 // the default file names if that one is trusted, or else to the default log
 // beside the executable.
+// An IniFile target that is not there is said the same way, as
+// "Missing <path> (<why>)".
 // Returns whether a settings file is refused: then no entry is walked.
 bool ReportRefusals();
 

@@ -10,6 +10,7 @@
 
 #include "app/frm_velmoran.h"
 #include "app/start_up.h"
+#include "platform/paths.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -38,6 +39,22 @@ TEST_F(Refusals, AnUnusableFileIsSaidOnceInTheDefaultLog) {
   FailReads(true);
   ReportRefusals();
   EXPECT_EQ(LinesHolding(Read("velmoran.log"), line), 2);
+}
+
+// An IniFile target in a folder that is gone cannot be made: one line says
+// so, not one a tick.
+TEST_F(Refusals, AMissingTargetIsSaidOnce) {
+  const std::string target = Path("gone") + platform::kPathSeparator + "velmoran.ini";
+  Write("velmoran.ini", "[velmoran]\nIniFile=" + target + "\nLogFile=" + Path("velmoran.log") +
+                            "\n");
+  Main();
+  Timer1_Timer();
+  Timer1_Timer();
+  const std::string log = Read("velmoran.log");
+  EXPECT_EQ(LinesHolding(log, "Missing " + target + " (its folder " + Path("gone") +
+                                  " is not there"),
+            1)
+      << log;
 }
 
 TEST_F(Refusals, AUsableFileSaysNothing) {
