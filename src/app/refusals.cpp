@@ -21,9 +21,9 @@ std::string MissingLine() {
   if (target == DefaultSettingsPathOf(exe) || platform::OrdinaryFileExists(target)) return "";
   const std::string folder = platform::FolderOf(target);
   return "Missing " + target + " (" +
-         (!folder.empty() && !platform::FolderExists(folder) ? "its folder " + folder +
-                                                                   " is not there"
-                                                             : std::string("it is not there")) +
+         (!folder.empty() && !platform::FolderExists(folder)
+              ? "its folder " + folder + " is not there"
+              : std::string("it is not there")) +
          "; no entry runs until it is)";
 }
 

@@ -27,6 +27,9 @@ constexpr Row kRows[] = {
     {RefusalCode::kNotRegular, "not a regular file", kMakeItReadable},
     {RefusalCode::kForeignLink, "a link owned by another user",
      "replace the link by one of your own, or name the file itself"},
+    {RefusalCode::kUnsafeWay, "another account may rename or replace a folder on its way",
+     "keep it in folders that are yours or root's and that no one else may write (on Linux "
+     "chmod go-w on each, as sshd asks of ~/.ssh), or move it into your home"},
     {RefusalCode::kForeignOwner, "owned by another user", kMakeItYours},
     {RefusalCode::kManyLinks, "it has more than one name (a hard link)",
      "keep one name: remove the other hard links, or replace them by copies"},

@@ -22,6 +22,7 @@ enum class RefusalCode : unsigned char {
   kFolder,
   kNotRegular,
   kForeignLink,  // a link on the way belongs to another account
+  kUnsafeWay,    // a folder on the way may be renamed or replaced by another account
   kForeignOwner,
   kManyLinks,  // another name (a hard link) reaches the same file
   kAnyoneWrites,

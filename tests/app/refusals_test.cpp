@@ -45,15 +45,14 @@ TEST_F(Refusals, AnUnusableFileIsSaidOnceInTheDefaultLog) {
 // so, not one a tick.
 TEST_F(Refusals, AMissingTargetIsSaidOnce) {
   const std::string target = Path("gone") + platform::kPathSeparator + "velmoran.ini";
-  Write("velmoran.ini", "[velmoran]\nIniFile=" + target + "\nLogFile=" + Path("velmoran.log") +
-                            "\n");
+  Write("velmoran.ini",
+        "[velmoran]\nIniFile=" + target + "\nLogFile=" + Path("velmoran.log") + "\n");
   Main();
   Timer1_Timer();
   Timer1_Timer();
   const std::string log = Read("velmoran.log");
-  EXPECT_EQ(LinesHolding(log, "Missing " + target + " (its folder " + Path("gone") +
-                                  " is not there"),
-            1)
+  EXPECT_EQ(
+      LinesHolding(log, "Missing " + target + " (its folder " + Path("gone") + " is not there"), 1)
       << log;
 }
 

@@ -94,6 +94,19 @@ before="$(stat -c %U:%i "$f/velmoran.ini")"
 refused "a settings file in a folder anyone may write" "$f" "$f/velmoran.log"
 [[ $(stat -c %U:%i "$f/velmoran.ini") == "$before" ]] || fail "the refused file was rewritten"
 
+# 1b. ann's own folder, inside a folder anyone may write (not sticky): bob
+# could rename it away and put his own in its place. Neither the settings
+# nor the log beside them is used, and standard error says why.
+install -d -m 777 "$dir/open-parent"
+f=$(folder open-parent/ann)
+{ own; entry way "$f/record"; } | settings "$f/velmoran.ini" "$ann" 644
+start "$f"
+wait_for 10 grep -qF "another account may rename or replace a folder on its way" "$f/stderr" ||
+  fail "nothing said of the way: $(cat "$f/stderr")"
+sleep 2.5
+stop
+[[ ! -e $f/record ]] || fail "an entry ran from a folder another account may replace"
+
 # 2. IniFile names a file another account made first, in a shared folder.
 shared="$dir/shared"
 install -d -m 1777 "$shared"

@@ -11,6 +11,7 @@
 #include "platform/posix/internal.h"
 #include "platform/posix/profile_cache.h"
 #include "platform/posix/trust.h"
+#include "platform/refusal.h"
 
 namespace platform {
 
@@ -54,7 +55,7 @@ int OpenLog(const std::string& path) {
   const int fd =
       OpenJudged(path, O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK, link, nullptr);
   if (link) {
-    SayOnce(path, "a link on its way belongs to another account");
+    SayOnce(path, RefusalText(link).c_str());
     return -1;
   }
   if (fd < 0) {

@@ -190,6 +190,21 @@ bool AclOfPath(const std::string& path, std::string& acl) {
 
 namespace {
 
+// Whether another account may rename or replace what the folder holds: its
+// owner, or its bits or ACL unless it is sticky. What cannot be read of it
+// counts against it.
+bool FolderMayBeChanged(int fd, const struct stat& st, const Asker& asker) {
+  if (!TrustedOwner(st.st_uid, asker)) return true;
+  if (st.st_mode & S_ISVTX) return false;
+  Permissions node{st, ""};
+  if (!AclOfPath("/proc/self/fd/" + std::to_string(fd), node.acl)) return true;
+  if (!OthersMayWrite(st, asker) && !AclLetsOthersWrite(node, asker)) return false;
+  // A group entry may be the user's private group, which only the account
+  // database can tell: asked only now that a group could write.
+  const Asker full = RunningUser();
+  return OthersMayWrite(st, full) || AclLetsOthersWrite(node, full);
+}
+
 // Walks path one name at a time from the root (or the current folder), each
 // name looked at as it is: a link of the asker's (or root's) is followed, a
 // link of another account's ends the walk with link set, dangling or not.
@@ -221,6 +236,16 @@ int WalkToFolder(const std::string& path, const Asker& asker, Refusal& link, std
         close(at);
         last = name;
         return dir;
+      }
+      // A folder on the way that another account may change lets it rename
+      // ours away and put its own in its place (sshd's StrictModes asks the
+      // same of the way to authorized_keys). The last folder is judged with
+      // the file.
+      if (S_ISDIR(st.st_mode) && left.size() > 1 && FolderMayBeChanged(at, st, asker)) {
+        close(at);
+        link = {RefusalCode::kUnsafeWay};
+        error = EACCES;
+        break;
       }
       close(dir);
       dir = at;

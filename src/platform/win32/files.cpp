@@ -127,10 +127,10 @@ bool AppendToFile(const std::string& path, const std::string& bytes) {
   if (ForeignLinkOnTheWay(path, user)) return false;
   // Append-only access puts each write at the end, whole, even when two
   // programs share the log.
-  HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA | READ_CONTROL,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                            nullptr);
+  HANDLE file =
+      CreateFileA(path.c_str(), FILE_APPEND_DATA | READ_CONTROL,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   if (!LogMayBeWritten(file, user)) {
     CloseHandle(file);

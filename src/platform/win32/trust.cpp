@@ -79,9 +79,9 @@ Entry ReadEntry(const ACE_HEADER* header) {
       const DWORD flags = *reinterpret_cast<const DWORD*>(at);
       at += sizeof(DWORD) + ((flags & ACE_OBJECT_TYPE_PRESENT) ? sizeof(GUID) : 0) +
             ((flags & ACE_INHERITED_OBJECT_TYPE_PRESENT) ? sizeof(GUID) : 0);
-      e.kind = header->AceType == ACCESS_DENIED_OBJECT_ACE_TYPE ? Kind::kDeny
+      e.kind = header->AceType == ACCESS_DENIED_OBJECT_ACE_TYPE            ? Kind::kDeny
                : header->AceType == ACCESS_DENIED_CALLBACK_OBJECT_ACE_TYPE ? Kind::kOther
-                                                                            : Kind::kAllow;
+                                                                           : Kind::kAllow;
       break;
     }
     case SYSTEM_AUDIT_ACE_TYPE:

@@ -110,7 +110,7 @@ TEST_F(Files, AnotherAccountsFileOrLinkIsNotWrittenInto) {
   EXPECT_FALSE(through);
   EXPECT_EQ(Read("mine.log"), "");
   EXPECT_NE(said.find("another account owns it"), std::string::npos) << said;
-  EXPECT_NE(said.find("a link on its way belongs to another account"), std::string::npos) << said;
+  EXPECT_NE(said.find("a link owned by another user"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -162,13 +162,13 @@ TEST_P(RawEntry, CountsAsItsKindDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RawEntry,
-    ::testing::Values(
-        RawCase{"object", ACCESS_ALLOWED_OBJECT_ACE_TYPE, true, platform::RefusalCode::kAclWrites},
-        RawCase{"callback", ACCESS_ALLOWED_CALLBACK_ACE_TYPE, false,
-                platform::RefusalCode::kAclWrites},
-        RawCase{"callback_object", ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE, true,
-                platform::RefusalCode::kAclWrites},
-        RawCase{"unknown", 0x7f, false, platform::RefusalCode::kUnjudged}),
+    ::testing::Values(RawCase{"object", ACCESS_ALLOWED_OBJECT_ACE_TYPE, true,
+                              platform::RefusalCode::kAclWrites},
+                      RawCase{"callback", ACCESS_ALLOWED_CALLBACK_ACE_TYPE, false,
+                              platform::RefusalCode::kAclWrites},
+                      RawCase{"callback_object", ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE, true,
+                              platform::RefusalCode::kAclWrites},
+                      RawCase{"unknown", 0x7f, false, platform::RefusalCode::kUnjudged}),
     [](const ::testing::TestParamInfo<RawCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
