@@ -41,6 +41,14 @@ bool RestUntil(std::int64_t when) {
   }
 }
 
+void SleepUntil(std::int64_t when) {
+  for (std::int64_t wait; (wait = when - NowNs()) > 0;) {
+    timespec pause{static_cast<time_t>(wait / 1'000'000'000),
+                   static_cast<long>(wait % 1'000'000'000)};
+    nanosleep(&pause, nullptr);
+  }
+}
+
 bool ClosePending() {
   sigset_t pending;
   if (sigpending(&pending) != 0) return false;

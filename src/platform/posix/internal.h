@@ -39,6 +39,9 @@ constexpr std::int64_t kFutureStampNs = 5 * kNsPerSecond;
 // the sleep ends then, so the request is not kept waiting.
 bool RestUntil(std::int64_t when);
 
+// The same, close request or not: for a wait that must not drop a save.
+void SleepUntil(std::int64_t when);
+
 // Whether a close request waits, blocked, to be answered.
 bool ClosePending();
 

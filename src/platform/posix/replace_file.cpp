@@ -107,21 +107,24 @@ Outcome Install(NewFile& file, const std::string& target, const struct stat* old
 // The old file changed just as the new one took its name: an editor that
 // opened it a moment before is saving into it, and its save would be lost
 // with it. Once it has come to rest, its content takes the name back, if
-// the name still holds what we wrote. An editor that never comes to rest
-// within the writers' longest wait, or a close request, ends the wait: the
-// name then keeps what we wrote, and standard error says so.
+// the name still holds what we wrote. A close request does not end this
+// wait, which lasts a second past the save's last change: a save is never
+// dropped for a close. Only an editor still writing after the writers'
+// longest wait ends it, and standard error says so.
 void Rescue(int old_fd, const std::string& target, const struct stat& ours) {
   const std::int64_t give_up = NowNs() + kLongestWaitMs * 1'000'000;
   struct stat st {};
   do {
     if (fstat(old_fd, &st) != 0) return;
     const std::int64_t settled = ContentChangedNs(st) + kSaveSettleNs;
-    if (NowNs() >= give_up || !RestUntil(std::min(settled, give_up))) {
+    if (NowNs() >= give_up) {
       std::fprintf(stderr,
-                   "velmoran: %s: a save into the old file never came to rest; not put back\n",
-                   target.c_str());
+                   "velmoran: %s: a save into the old file was still going on after %lld s; "
+                   "not put back\n",
+                   target.c_str(), static_cast<long long>(kLongestWaitMs / 1000));
       return;
     }
+    SleepUntil(std::min(settled, give_up));
   } while (fstat(old_fd, &st) == 0 && NowNs() - ContentChangedNs(st) < kSaveSettleNs);
   std::string bytes;
   if (lseek(old_fd, 0, SEEK_SET) != 0 || !ReadAll(old_fd, kLargestSettingsFile, bytes)) return;
