@@ -30,6 +30,31 @@ TEST_F(Files, AShortAppendIsCutBackOff) {
   EXPECT_EQ(Read("run.log"), "first line\nnext\n");
 }
 
+// The log carries whole command lines: a new one is the user's alone,
+// whatever the umask.
+TEST_F(Files, ANewLogIsTheUsersAlone) {
+  const mode_t mask = umask(0);
+  const bool landed = platform::AppendToFile(Path("new.log"), "a line\n");
+  umask(mask);
+  ASSERT_TRUE(landed);
+  struct stat st {};
+  ASSERT_EQ(stat(Path("new.log").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// A log with a second name may be any file of the user's that someone
+// linked where hard links are not protected: not written.
+TEST_F(Files, ALogWithASecondNameIsNotWritten) {
+  Write("private.txt", "mine\n");
+  ASSERT_EQ(link(Path("private.txt").c_str(), Path("run.log").c_str()), 0);
+  ::testing::internal::CaptureStderr();
+  const bool landed = platform::AppendToFile(Path("run.log"), "a line\n");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(landed);
+  EXPECT_EQ(Read("private.txt"), "mine\n");
+  EXPECT_NE(said.find("more than one name"), std::string::npos) << said;
+}
+
 TEST_F(Files, SameFileFollowsLinks) {
   Write("a", "x");
   Write("b", "x");
