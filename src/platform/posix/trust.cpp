@@ -193,7 +193,34 @@ namespace {
 // Whether another account may rename or replace what the folder holds: its
 // owner, or its bits or ACL unless it is sticky. What cannot be read of it
 // counts against it.
+bool JudgeFolder(int fd, const struct stat& st, const Asker& asker);
+
+// A folder's judgement holds while its change time does: a change of its
+// owner, mode or ACL moves that time. A walk right after a write passes the
+// same few folders at every operation.
 bool FolderMayBeChanged(int fd, const struct stat& st, const Asker& asker) {
+  struct Judged {
+    dev_t dev;
+    ino_t ino;
+    std::int64_t changed;
+    uid_t asker;
+    bool may;
+  };
+  static Judged memo[8];
+  static unsigned next = 0;
+  const std::int64_t changed = Nanoseconds(st.st_ctim);
+  for (const Judged& j : memo) {
+    if (j.changed == changed && j.ino == st.st_ino && j.dev == st.st_dev && j.asker == asker.user &&
+        changed != 0) {
+      return j.may;
+    }
+  }
+  const bool may = JudgeFolder(fd, st, asker);
+  memo[next++ % 8] = {st.st_dev, st.st_ino, changed, asker.user, may};
+  return may;
+}
+
+bool JudgeFolder(int fd, const struct stat& st, const Asker& asker) {
   if (!TrustedOwner(st.st_uid, asker)) return true;
   if (st.st_mode & S_ISVTX) return false;
   Permissions node{st, ""};
