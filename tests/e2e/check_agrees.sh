@@ -62,7 +62,7 @@ else kill -TERM "$pid"; fi
 wait "$pid" || true; pid=""
 [[ "$(date '+%Y-%m-%d %H:%M')" == "$minute" ]] || echo "(the minute turned; both walks start the same entries)"
 
-started="$(grep -oE "Started .* [0-9]+"$'\r'"?$" "$dir/velmoran.log" | grep -v "Started .*velmoran" |
+started="$(grep -oE "Started .* [0-9]+"$'\r'"?$" "$dir/velmoran.log" | grep -vE "Started .*velmoran(\.exe)?"$'\r'"?$" |
   grep -oE "[0-9]+"$'\r'"?$" | tr -d '\r' | sort -n | uniq | tr '\n' ' ')"
 if [[ -n $wine ]]; then
   out="$("$wine" "$dir/velmoran-check.exe" "Z:${dir//\//\\}" --at "$minute" 2>/dev/null | tr -d '\r' || true)"

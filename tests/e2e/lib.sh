@@ -2,7 +2,16 @@
 # script an empty folder, $dir, which goes away when the script ends, and
 # with it the program the script started, if $pid still names one.
 
-dir="$(mktemp -d)"
+# Under Wine, /tmp is a folder Everyone may delete from, and velmoran.exe
+# rightly refuses to run from a folder another account may rename away:
+# the Windows tests (VELMORAN_E2E_PRIVATE) get theirs on a way that only
+# the user may change.
+if [[ -n ${VELMORAN_E2E_PRIVATE:-} ]]; then
+  mkdir -p "${HOME:?}/.cache/velmoran-e2e"
+  dir="$(mktemp -d -p "$HOME/.cache/velmoran-e2e")"
+else
+  dir="$(mktemp -d)"
+fi
 pid=""
 trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
 

@@ -34,6 +34,36 @@ Refusal DistrustObject(const std::string& path, PSID user, bool folder) {
   return why;
 }
 
+PSECURITY_DESCRIPTOR DescriptorOf(const std::string& path) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT,
+                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return nullptr;
+  }
+  return descriptor;
+}
+
+// Whether another account may rename away a folder on the way to the file,
+// the file's own folder and each one above it, and put its own in its place.
+bool UnsafeWay(const std::string& folder, PSID user) {
+  std::string at = folder;
+  PSECURITY_DESCRIPTOR here = DescriptorOf(at);
+  bool unsafe = false;
+  while (!unsafe) {
+    const std::string up = FolderOf(at);
+    const bool root = up.empty() || up == at;
+    PSECURITY_DESCRIPTOR parent = root ? nullptr : DescriptorOf(up);
+    unsafe = OthersMayReplace(here, parent, user);
+    LocalFree(here);
+    here = parent;
+    if (root) break;
+    at = up;
+  }
+  if (here != nullptr) LocalFree(here);
+  return unsafe;
+}
+
 }  // namespace
 
 // kernel32 reads whatever the user may read; whose file it is, velmoran
@@ -50,7 +80,10 @@ Refusal SystemProfileFileRefusal(const char* file) {
   const Refusal own = DistrustObject(file, user, false);
   if (own) return own;
   const std::string folder = FolderOf(AbsolutePath(file));
-  return folder.empty() ? Refusal{} : DistrustObject(folder, user, true);
+  if (folder.empty()) return {};
+  const Refusal holder = DistrustObject(folder, user, true);
+  if (holder) return holder;
+  return UnsafeWay(folder, user) ? Refusal{RefusalCode::kUnsafeWay} : Refusal{};
 }
 
 // kernel32 keeps its own copy of profile files and checks them itself.

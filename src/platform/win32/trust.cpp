@@ -189,6 +189,25 @@ Refusal DistrustDescriptor(PSECURITY_DESCRIPTOR descriptor, PSID user, bool fold
   return {};
 }
 
+bool OthersMayReplace(PSECURITY_DESCRIPTOR folder, PSECURITY_DESCRIPTOR parent, PSID user) {
+  // Windows has no sticky bit: a folder is renamed away by whoever may
+  // delete it, or delete what its parent holds; adding files does not.
+  const auto may = [user](PSECURITY_DESCRIPTOR descriptor, DWORD rights) {
+    PSID owner = nullptr;
+    BOOL defaulted = FALSE;
+    BOOL present = FALSE;
+    PACL dacl = nullptr;
+    if (descriptor == nullptr || !GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) ||
+        owner == nullptr || !TrustedSid(owner, user) ||
+        !GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted)) {
+      return true;
+    }
+    return !present || dacl == nullptr || OthersMay(dacl, user, rights) != Verdict::kNoOther;
+  };
+  return may(folder, DELETE | WRITE_DAC | WRITE_OWNER) ||
+         (parent != nullptr && may(parent, FILE_DELETE_CHILD | WRITE_DAC | WRITE_OWNER));
+}
+
 Refusal ForeignLinkOnTheWay(const std::string& path, PSID user) {
   // Every prefix of the path that is a reparse point (a symbolic link or a
   // junction) is judged by its own owner.

@@ -28,6 +28,11 @@ bool TrustedSid(PSID sid, PSID user);
 // count. None when it may be trusted.
 Refusal DistrustDescriptor(PSECURITY_DESCRIPTOR descriptor, PSID user, bool folder);
 
+// Whether another account may rename or replace a folder on the way: by
+// deleting it (its own descriptor), or what its parent holds (the parent's;
+// null for a root). Whatever cannot be read counts as may.
+bool OthersMayReplace(PSECURITY_DESCRIPTOR folder, PSECURITY_DESCRIPTOR parent, PSID user);
+
 // The first symbolic link or junction on the way to path that another
 // account owns; none when there is none.
 Refusal ForeignLinkOnTheWay(const std::string& path, PSID user);
