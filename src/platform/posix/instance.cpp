@@ -1,8 +1,8 @@
 // The claim is a lock (an open file description's lock, which fcntl can
 // also ask about without taking it) on a small file in a folder only the
-// user can change: ~/.cache/velmoran in the home the account database names,
-// whatever the environment says; or, with no usable home, beside the
-// settings file in its own folder, when that is the user's alone. Never in
+// user can change: beside the settings file, in its own folder, when that is
+// the user's alone; else ~/.cache/velmoran in the home the account database
+// names, whatever the environment says. Never in
 // a folder others share, such as /tmp. Each folder and the lock file are
 // judged on the descriptor actually opened, so another account can neither hold the lock
 // nor make velmoran believe it is held: it cannot create, replace or open a
@@ -100,9 +100,9 @@ int ClaimFolder(std::string& why) {
   return fd;
 }
 
-// Without a home, the settings file's own folder holds its claim, under a
-// name of its own beside it; that folder is judged as the file is, so no
-// other account can make or hold the name there.
+// The settings file's own folder holds its claim, under a name of its own
+// beside it, when the folder is the user's alone, so no other account can
+// make or hold the name there.
 std::string FolderOf(const std::string& path) {
   const std::string canonical = Canonical(path);
   const std::size_t slash = canonical.rfind('/');
@@ -146,24 +146,29 @@ bool HeldAt(const std::string& folder, const std::string& name) {
 }  // namespace
 
 bool ClaimHeld(const std::string& settings_path) {
+  if (HeldAt(FolderOf(settings_path), BesideName(settings_path))) return true;
   const std::string home = AccountHome();
-  return (!home.empty() && HeldAt(home + "/.cache/velmoran", LockName(settings_path))) ||
-         HeldAt(FolderOf(settings_path), BesideName(settings_path));
+  return !home.empty() && HeldAt(home + "/.cache/velmoran", LockName(settings_path));
 }
 
 Claim ClaimSettingsFile(const std::string& settings_path) {
   const std::string name = LockName(settings_path);
   if (name == claim_name) return {true, ""};
+  // Beside the settings file first, when its folder is the user's alone:
+  // no account database, no environment. Else in the home the account
+  // database names.
   std::string why;
-  int folder = ClaimFolder(why);
-  std::string file = name;
+  std::string file = BesideName(settings_path);
+  int folder =
+      open(FolderOf(settings_path).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder >= 0 && !Private(folder)) {
+    close(folder);
+    folder = -1;
+  }
   if (folder < 0) {
-    folder = open(FolderOf(settings_path).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0 || !Private(folder)) {
-      if (folder >= 0) close(folder);
-      return {true, why + ", and the settings file's folder is not yours alone"};
-    }
-    file = BesideName(settings_path);
+    file = name;
+    folder = ClaimFolder(why);
+    if (folder < 0) return {true, why + ", and the settings file's folder is not yours alone"};
   }
   const int fd = openat(folder, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   const int error = errno;

@@ -339,7 +339,20 @@ Refusal DistrustOpened(int fd, int folder_fd) {
   if (fstat(folder_fd, &folder.st) != 0) return {RefusalCode::kUnreadable, errno};
   if (!AclOfPath("/proc/self/fd/" + std::to_string(folder_fd), folder.acl))
     return {RefusalCode::kAclUnreadable};
-  return Distrust(file, folder, nullptr, RunningUser());
+  // The account database is asked only when a group could write, since the
+  // user's private group is the one thing only it can tell: without a group
+  // entry that writes, the user alone decides, and the name-service modules
+  // stay unloaded.
+  const Refusal alone = Distrust(file, folder, nullptr, RunningUserAlone());
+  switch (alone.code) {
+    case RefusalCode::kGroupWrites:
+    case RefusalCode::kAclWrites:
+    case RefusalCode::kOthersWriteFolder:
+    case RefusalCode::kAclWritesFolder:
+      return Distrust(file, folder, nullptr, RunningUser());
+    default:
+      return alone;
+  }
 }
 
 }  // namespace platform
