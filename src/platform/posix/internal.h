@@ -30,10 +30,6 @@ std::int64_t MonotonicNs();
 // When the file's content last changed, on the wall clock.
 std::int64_t ContentChangedNs(const struct stat& st);
 
-// A stamp further ahead of the clock than this is no save in progress but a
-// clock that was (or is, on a file server) ahead: it counts as settled.
-constexpr std::int64_t kFutureStampNs = 5 * kNsPerSecond;
-
 // Sleeps until the wall clock reads when, or at once if it already does.
 // False when a close request (SIGTERM, SIGINT, SIGHUP) waits to be answered:
 // the sleep ends then, so the request is not kept waiting.

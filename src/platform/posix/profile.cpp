@@ -32,8 +32,7 @@ bool OurLastWrite(const struct stat& st) {
 
 // Whether the file read with stamp st may be changed now.
 bool AtRest(const struct stat& st) {
-  const std::int64_t age = NowNs() - ContentChangedNs(st);
-  return OurLastWrite(st) || age >= kSaveSettleNs || age < -kFutureStampNs;
+  return OurLastWrite(st) || Settled(NowNs() - ContentChangedNs(st));
 }
 
 // A UTF-16 file of an odd size ends in half a character, which its text

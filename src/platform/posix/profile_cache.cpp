@@ -1,5 +1,7 @@
 #include "platform/posix/profile_cache.h"
 
+#include "platform/write_timing.h"
+
 #include <fcntl.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -55,7 +57,7 @@ bool IsRacy(const struct stat& st) {
   const std::int64_t age = NowNs() - changed;
   // A stamp well ahead of the clock is a clock's doing, not a write in
   // this tick: a change would give the file another stamp.
-  return age < (fine ? RacyFineNs() : kRacyCoarseNs) && age >= -kFutureStampNs;
+  return age < (fine ? RacyFineNs() : kRacyCoarseNs) && age >= -kFutureStampMs * 1'000'000;
 }
 
 // Network file systems answer stat() from a cache that may be a minute

@@ -190,19 +190,21 @@ ULONGLONG Ticks(const FILETIME& t) {
 Stamp our_last_write;
 
 // A file written less than a second ago may be in the middle of an
-// editor's save; velmoran waits until it has been still that long (at most
-// half a minute) before it changes it. Its own writes do not count.
-Stamp StillStamp(const char* file) {
-  constexpr ULONGLONG kSettleTicks = kSettleMs * 10000ull;  // FILETIME counts 100 ns
+// editor's save; velmoran waits until it is settled (write_timing.h's one
+// rule) before it changes it, until the deadline that covers all tries of
+// one change. Its own writes do not count. False when the deadline passed.
+bool WaitUntilSettled(const char* file, ULONGLONG deadline, Stamp& stamp) {
   constexpr int kPauseMs = 100;
-  for (int waited = 0;; ++waited) {
-    const Stamp stamp = StampOf(file);
+  for (;;) {
+    stamp = StampOf(file);
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
-    if (!stamp.found || Same(stamp, our_last_write) ||
-        Ticks(now) >= Ticks(stamp.written) + kSettleTicks || waited >= kLongestWaitMs / kPauseMs) {
-      return stamp;
-    }
+    // FILETIME counts 100 ns.
+    const std::int64_t age_ns =
+        (static_cast<std::int64_t>(Ticks(now)) - static_cast<std::int64_t>(Ticks(stamp.written))) *
+        100;
+    if (!stamp.found || Same(stamp, our_last_write) || Settled(age_ns)) return true;
+    if (GetTickCount64() >= deadline) return false;
     Sleep(kPauseMs);
   }
 }
@@ -233,8 +235,10 @@ bool CopyIsWhole(const std::string& copy, const std::string& original, const cha
 bool SystemWritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                       const char* file) {
   if (section == nullptr || key == nullptr || value == nullptr || file == nullptr) return false;
+  const ULONGLONG deadline = GetTickCount64() + kLongestWaitMs;
   for (int attempt = 0; attempt < kWriteTries; ++attempt) {
-    const Stamp before = StillStamp(file);
+    Stamp before;
+    if (!WaitUntilSettled(file, deadline, before)) return false;
     const DWORD attributes = GetFileAttributesA(file);
     // A first write has nothing to lose.
     if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
