@@ -28,6 +28,7 @@ fi
 
 idle() { [[ $(cat "/proc/$1/wchan" 2>/dev/null) == poll_schedule_timeout* ]]; }
 
+landed=0
 for (( race = 1; race <= races; race++ )); do
   version 0 "$log_name" > "$settings"
   touch -d '-10 seconds' "$settings"
@@ -56,7 +57,7 @@ for (( race = 1; race <= races; race++ )); do
     pid=$!
     wait "$editor"
     # At rest after the save, then written: its start line, or a few seconds.
-    wait_for 6 has_count "$log" "Started" 1 || true
+    if ! wait_for 6 has_count "$log" "Started" 1; then echo "race $race: no start line within 6 s"; fi
     "$wine" taskkill /im "$exe_name" >/dev/null 2>&1 || true
   fi
   wait "$pid" 2>/dev/null || true
@@ -65,5 +66,9 @@ for (( race = 1; race <= races; race++ )); do
   sections=$(grep -c '^\[' "$settings" || true)
   [[ $sections -eq 401 ]] || fail "race $race (editor after ${delay}s): $sections of 401 sections kept"
   grep -q "^; edit $race[[:space:]]*\$" "$settings" || fail "race $race (editor after ${delay}s): the edit was lost"
+  # velmoran's own section, written on top of the save: its write landed.
+  if grep -q "^Program=.*$exe_name" "$settings"; then landed=$((landed + 1)); fi
 done
-echo "editor races: ok ($races races)"
+# Races in which velmoran never wrote would prove nothing of its writer.
+(( landed > 0 )) || fail "velmoran's write landed in none of $races races"
+echo "editor races: ok ($races races, velmoran's write landed in $landed)"

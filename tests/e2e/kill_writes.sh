@@ -29,18 +29,21 @@ start_and_kill() {
   pid=$!
   # Start-up writes come within the first tenth of a second natively; Wine
   # takes a few tenths to start the program at all.
-  if [[ -n $wine ]]; then sleep "0.$(( RANDOM % 900 + 100 ))"; else sleep "0.0$(( RANDOM % 80 + 10 ))"; fi
+  if [[ -n $wine ]]; then sleep "0.$(( RANDOM % 900 + 100 ))"; else sleep "$(printf '0.%03d' $(( RANDOM % 60 )))"; fi
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=""
 }
 
-runs=0 torn=0 left=0
+runs=0 torn=0 left=0 landed=0
 deadline=$((SECONDS + ${VELMORAN_KILL_SECONDS:-20}))
 while :; do
   if [[ -n ${VELMORAN_KILL_RUNS:-} ]]; then (( runs < VELMORAN_KILL_RUNS )) || break
   else (( SECONDS < deadline )) || break; fi
   cp "$pristine" "$dir/velmoran.ini"
+  # Saved a while ago: velmoran writes at once, not after a second's wait
+  # for a save that may still be going on.
+  touch -d '-10 seconds' "$dir/velmoran.ini"
   rm -f "$dir/velmoran.log"
   start_and_kill
   runs=$((runs + 1))
@@ -50,6 +53,9 @@ while :; do
      [[ $(tail -c 1 "$dir/velmoran.ini" | od -An -c | tr -d ' ') != '\n' ]]; then
     torn=$((torn + 1))
     cp "$dir/velmoran.ini" "$dir/torn-$runs.ini" 2>/dev/null || echo "run $runs: no settings file" >&2
+  elif grep -q "^\[velmoran\]" "$dir/velmoran.ini"; then
+    # The kill came after velmoran's write: it landed whole.
+    landed=$((landed + 1))
   fi
   left=$(stray_files)
 done
@@ -65,6 +71,7 @@ while (( linked_runs < linked_limit )); do
   cp "$pristine" "$dir/velmoran.ini"
   rm -f "$dir/other-name.ini"
   ln "$dir/velmoran.ini" "$dir/other-name.ini"
+  touch -d '-10 seconds' "$dir/velmoran.ini"
   start_and_kill
   linked_runs=$((linked_runs + 1))
   if [[ -n $wine ]]; then
@@ -90,5 +97,8 @@ pid=$!
 wait_for 60 test -s "$dir/velmoran.log" || fail "no start after the kills"
 kill -KILL "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; pid=""
 strays=$(stray_files)
-echo "$runs kills: $torn torn files; $left temporary files after the last kill, $strays after a start"
+echo "$runs kills: $torn torn files, $landed with velmoran's write landed; $left temporary files after the last kill, $strays after a start"
 (( runs > 0 && torn == 0 && strays == 0 )) || fail "settings file torn or temporary files left"
+# A test whose kills all came before velmoran wrote anything would prove
+# nothing of its writes.
+(( landed > 0 )) || fail "velmoran's write landed in none of $runs runs"
