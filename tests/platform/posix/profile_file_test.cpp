@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <cerrno>
@@ -157,12 +159,36 @@ TEST_F(ProfileFile, AFileWithOtherHardLinksIsRefusedAndLeftAlone) {
 
 // A folder where no new file can be made: the file is left as it is, not
 // rewritten in place.
+// Root makes files in any folder, so as root (CI runs as root) the write is
+// made by a child that has become nobody, the owner of the folder and file.
 TEST_F(ProfileFile, AClosedFolderLeavesTheFileAlone) {
-  if (geteuid() == 0) GTEST_SKIP() << "root makes files in any folder";
   std::filesystem::create_directory(Path("closed"));
   Write("closed/p.ini", "[s]\nk=1\n");
+  const bool root = geteuid() == 0;
+  constexpr uid_t kNobody = 65534;
+  if (root) {
+    ASSERT_EQ(chown(Path("closed").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(Path("closed/p.ini").c_str(), kNobody, kNobody), 0);
+  }
   ASSERT_EQ(chmod(Path("closed").c_str(), 0555), 0);
-  EXPECT_FALSE(Set(Path("closed/p.ini"), "2"));
+  bool written = true;
+  if (root) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const bool dropped =
+          setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+      _exit(!dropped ? 2 : Set(Path("closed/p.ini"), "2") ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "could not become nobody";
+    written = WEXITSTATUS(status) == 1;
+  } else {
+    written = Set(Path("closed/p.ini"), "2");
+  }
+  EXPECT_FALSE(written);
   EXPECT_EQ(Read("closed/p.ini"), "[s]\nk=1\n");
   chmod(Path("closed").c_str(), 0755);
 }
