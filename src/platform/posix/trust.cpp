@@ -109,11 +109,9 @@ bool AclLetsOthersWrite(const Permissions& node, const Asker& asker) {
   return false;
 }
 
-Refusal Distrust(const Permissions& file_node, const Permissions& folder_node,
-                 const struct stat* link, const Asker& asker) {
+Refusal Distrust(const Permissions& file_node, const Permissions& folder_node, const Asker& asker) {
   const struct stat& file = file_node.st;
   const struct stat& folder = folder_node.st;
-  if (link != nullptr && !TrustedOwner(link->st_uid, asker)) return {RefusalCode::kForeignLink};
   if (S_ISDIR(file.st_mode)) return {RefusalCode::kFolder};
   if (!S_ISREG(file.st_mode)) return {RefusalCode::kNotRegular};
   if (!TrustedOwner(file.st_uid, asker)) return {RefusalCode::kForeignOwner};
@@ -343,13 +341,13 @@ Refusal DistrustOpened(int fd, int folder_fd) {
   // user's private group is the one thing only it can tell: without a group
   // entry that writes, the user alone decides, and the name-service modules
   // stay unloaded.
-  const Refusal alone = Distrust(file, folder, nullptr, RunningUserAlone());
+  const Refusal alone = Distrust(file, folder, RunningUserAlone());
   switch (alone.code) {
     case RefusalCode::kGroupWrites:
     case RefusalCode::kAclWrites:
     case RefusalCode::kOthersWriteFolder:
     case RefusalCode::kAclWritesFolder:
-      return Distrust(file, folder, nullptr, RunningUser());
+      return Distrust(file, folder, RunningUser());
     default:
       return alone;
   }

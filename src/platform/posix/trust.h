@@ -58,12 +58,10 @@ bool AclOf(int fd, std::string& acl);
 // the ACL's mask.
 bool AclLetsOthersWrite(const Permissions& node, const Asker& asker);
 
-// Why the asker must not trust the file, or none when it may. file is the
-// opened file's; folder is the folder that holds it; link, when the path
-// led through a symbolic link, is the lstat() of one another account owns,
-// or else of the first.
-Refusal Distrust(const Permissions& file, const Permissions& folder, const struct stat* link,
-                 const Asker& asker);
+// Why the asker must not trust the opened file, or none when it may,
+// judged with the folder that holds it. Links on the way are the walk's
+// to judge (OpenJudged).
+Refusal Distrust(const Permissions& file, const Permissions& folder, const Asker& asker);
 
 // A symbolic link on the way to path, any component, that another account
 // owns, as OpenJudged's walk meets it; none when there is none.

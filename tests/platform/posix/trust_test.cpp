@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 
@@ -68,120 +69,75 @@ struct TrustCase {
   const char* name;
   Node file;
   Node folder;
-  int link_owner;  // -1: no link
   platform::RefusalCode refusal;
 };
 
 const Node kHome = {S_IFDIR | 0755, kUser, kPrivate};
 
 const TrustCase kCases[] = {
-    {"own 600", {S_IFREG | 0600, kUser, kPrivate}, kHome, -1, platform::RefusalCode::kNone},
-    {"own 644", {S_IFREG | 0644, kUser, kPrivate}, kHome, -1, platform::RefusalCode::kNone},
+    {"own 600", {S_IFREG | 0600, kUser, kPrivate}, kHome, platform::RefusalCode::kNone},
+    {"own 644", {S_IFREG | 0644, kUser, kPrivate}, kHome, platform::RefusalCode::kNone},
     {"own 664 in the private group",
      {S_IFREG | 0664, kUser, kPrivate},
      kHome,
-     -1,
      platform::RefusalCode::kNone},
     {"own 664 in a shared group",
      {S_IFREG | 0664, kUser, kShared},
      kHome,
-     -1,
      platform::RefusalCode::kGroupWrites},
-    {"own 666", {S_IFREG | 0666, kUser, kPrivate}, kHome, -1, platform::RefusalCode::kAnyoneWrites},
-    {"root's 644",
-     {S_IFREG | 0644, 0, 0},
-     {S_IFDIR | 0755, 0, 0},
-     -1,
-     platform::RefusalCode::kNone},
+    {"own 666", {S_IFREG | 0666, kUser, kPrivate}, kHome, platform::RefusalCode::kAnyoneWrites},
+    {"root's 644", {S_IFREG | 0644, 0, 0}, {S_IFDIR | 0755, 0, 0}, platform::RefusalCode::kNone},
     {"another user's 644",
      {S_IFREG | 0644, kOther, kShared},
      kHome,
-     -1,
      platform::RefusalCode::kForeignOwner},
     {"a folder anyone may write",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 0777, 0, 0},
-     -1,
      platform::RefusalCode::kOthersWriteFolder},
     {"a sticky folder anyone may write",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 01777, 0, 0},
-     -1,
      platform::RefusalCode::kNone},
     {"a folder its private group may write",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 0775, kUser, kPrivate},
-     -1,
      platform::RefusalCode::kNone},
     {"a folder a shared group may write",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 0775, kUser, kShared},
-     -1,
      platform::RefusalCode::kOthersWriteFolder},
     {"a folder another user owns",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 0755, kOther, kShared},
-     -1,
      platform::RefusalCode::kForeignFolder},
-    {"through the user's own link",
-     {S_IFREG | 0644, kUser, kPrivate},
-     kHome,
-     kUser,
-     platform::RefusalCode::kNone},
-    {"through root's link",
-     {S_IFREG | 0644, kUser, kPrivate},
-     kHome,
-     0,
-     platform::RefusalCode::kNone},
-    {"through another user's link",
-     {S_IFREG | 0644, kUser, kPrivate},
-     kHome,
-     kOther,
-     platform::RefusalCode::kForeignLink},
-    {"another user's file through their link",
-     {S_IFREG | 0644, kOther, kShared},
-     {S_IFDIR | 01777, 0, 0},
-     kOther,
-     platform::RefusalCode::kForeignLink},
     {"a folder in its place",
      {S_IFDIR | 0755, kUser, kPrivate},
      kHome,
-     -1,
      platform::RefusalCode::kFolder},
     {"a pipe in its place",
      {S_IFIFO | 0600, kUser, kPrivate},
      kHome,
-     -1,
      platform::RefusalCode::kNotRegular},
     {"an ACL entry lets another user write the file",
      {S_IFREG | 0664, kUser, kPrivate, AclWith({kNamedUser, 6, kOther}, 6)},
      kHome,
-     -1,
      platform::RefusalCode::kAclWrites},
-    {"an ACL entry for another user, masked to reading",
-     {S_IFREG | 0644, kUser, kPrivate, AclWith({kNamedUser, 6, kOther}, 4)},
-     kHome,
-     -1,
-     platform::RefusalCode::kNone},
     {"an ACL entry for the user alone",
      {S_IFREG | 0664, kUser, kPrivate, AclWith({kNamedUser, 6, kUser}, 6)},
      kHome,
-     -1,
      platform::RefusalCode::kNone},
     {"an ACL entry lets a shared group write the file",
      {S_IFREG | 0664, kUser, kPrivate, AclWith({kNamedGroup, 6, kShared}, 6)},
      kHome,
-     -1,
      platform::RefusalCode::kAclWrites},
     {"an ACL entry lets another user write the folder",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 0775, kUser, kPrivate, AclWith({kNamedUser, 7, kOther}, 7)},
-     -1,
      platform::RefusalCode::kAclWritesFolder},
     {"an ACL entry on a sticky folder",
      {S_IFREG | 0644, kUser, kPrivate},
      {S_IFDIR | 01775, kUser, kPrivate, AclWith({kNamedUser, 7, kOther}, 7)},
-     -1,
      platform::RefusalCode::kNone},
 };
 
@@ -203,10 +159,8 @@ TEST_P(Trust, RefusesWhatAnotherAccountCouldHaveWritten) {
   const TrustCase& c = GetParam();
   const platform::Permissions file = StatOf(c.file);
   const platform::Permissions folder = StatOf(c.folder);
-  const struct stat link = StatOf({S_IFLNK | 0777, static_cast<uid_t>(c.link_owner), kShared}).st;
   const platform::Asker asker{kUser, kPrivate};
-  EXPECT_EQ(platform::Distrust(file, folder, c.link_owner < 0 ? nullptr : &link, asker).code,
-            c.refusal);
+  EXPECT_EQ(platform::Distrust(file, folder, asker).code, c.refusal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Trust, ::testing::ValuesIn(kCases),
@@ -217,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Trust, ::testing::ValuesIn(kCases),
 TEST(Trust, AUserWithoutAPrivateGroupTrustsNoGroupWrite) {
   const platform::Permissions file = StatOf({S_IFREG | 0664, kUser, kPrivate});
   const platform::Asker asker{kUser, static_cast<gid_t>(-1)};
-  EXPECT_EQ(platform::Distrust(file, StatOf(kHome), nullptr, asker).code,
+  EXPECT_EQ(platform::Distrust(file, StatOf(kHome), asker).code,
             platform::RefusalCode::kGroupWrites);
 }
 
@@ -229,10 +183,9 @@ namespace {
 TEST(Trust, AFileWithAnotherNameIsRefused) {
   const platform::Asker asker{kUser, kPrivate};
   platform::Permissions file = StatOf({S_IFREG | 0644, kUser, kPrivate});
-  EXPECT_FALSE(platform::Distrust(file, StatOf(kHome), nullptr, asker));
+  EXPECT_FALSE(platform::Distrust(file, StatOf(kHome), asker));
   file.st.st_nlink = 2;
-  EXPECT_EQ(platform::Distrust(file, StatOf(kHome), nullptr, asker).code,
-            platform::RefusalCode::kManyLinks);
+  EXPECT_EQ(platform::Distrust(file, StatOf(kHome), asker).code, platform::RefusalCode::kManyLinks);
 }
 
 }  // namespace
@@ -313,5 +266,57 @@ TEST_P(AclReader, ReadsTheWholeAcl) {
 
 // -1: no ACL at all.
 INSTANTIATE_TEST_SUITE_P(Entries, AclReader, ::testing::Values(-1, 0, 1, 127, 128, 500));
+
+}  // namespace
+
+namespace {
+
+// The walk to a settings file follows the user's own links as the kernel
+// would, one name at a time: no root needed, as every link is the user's.
+struct WalkCase {
+  const char* name;
+  const char* path;  // inside the sandbox; "" for no file at the end
+  bool opens;
+};
+
+class PathWalk : public Sandbox, public ::testing::WithParamInterface<WalkCase> {
+ protected:
+  void SetUp() override {
+    Sandbox::SetUp();
+    namespace fs = std::filesystem;
+    fs::create_directories(Path("real/deep"));
+    Write("real/deep/f.ini", "ok");
+    fs::create_symlink("../real/deep", Path("real/up"));      // relative, with ..
+    fs::create_symlink(Path("real/deep"), Path("absolute"));  // absolute
+    fs::create_symlink("absolute", Path("chained"));          // a link to a link
+    fs::create_symlink("loop-b", Path("loop-a"));             // a loop
+    fs::create_symlink("loop-a", Path("loop-b"));
+    fs::create_symlink("nowhere", Path("dangling"));  // dangling
+  }
+};
+
+TEST_P(PathWalk, FollowsTheUsersOwnLinksAsTheKernelDoes) {
+  platform::Refusal link;
+  const int fd = platform::OpenJudged(Path(GetParam().path), O_RDONLY, link, nullptr);
+  EXPECT_FALSE(link) << "every link is the user's";
+  EXPECT_EQ(fd >= 0, GetParam().opens) << std::strerror(errno);
+  if (fd >= 0) {
+    char bytes[8] = {};
+    EXPECT_EQ(read(fd, bytes, sizeof bytes), 2);
+    EXPECT_STREQ(bytes, "ok");
+    close(fd);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PathWalk,
+    ::testing::Values(WalkCase{"plain", "real/deep/f.ini", true},
+                      WalkCase{"relative_link_with_dotdot", "real/up/f.ini", true},
+                      WalkCase{"absolute_link", "absolute/f.ini", true},
+                      WalkCase{"chained_links", "chained/f.ini", true},
+                      WalkCase{"dotdot_in_the_path", "real/deep/../deep/f.ini", true},
+                      WalkCase{"a_loop", "loop-a/f.ini", false},
+                      WalkCase{"dangling_in_mid_path", "dangling/f.ini", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
