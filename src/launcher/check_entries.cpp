@@ -65,8 +65,6 @@ void HandleMissed(const std::vector<RealMinute>& missed, const RealMinute& now) 
 
 }  // namespace
 
-const std::string& LastMinute() { return gate.LastMinute(); }
-
 void ResetWalk() {
   gate = MinuteGate{};
   said_unread.clear();

@@ -4,11 +4,6 @@
 // repeated and skipped hours are handled as cron handles them.
 #pragma once
 
-#include <string>
-
-// The minute of the hour of the last minute let through; empty at start.
-const std::string& LastMinute();
-
 // Forgets the minutes walked, as at start: the next tick walks.
 void ResetWalk();
 

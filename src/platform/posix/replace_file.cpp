@@ -1,6 +1,5 @@
 #include "platform/posix/replace_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>

@@ -1,19 +1,14 @@
 #include "platform/posix/trust.h"
 
-#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <vector>
-
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/paths.h"
 #include "platform/posix/internal.h"
@@ -133,19 +128,6 @@ Refusal Distrust(const Permissions& file_node, const Permissions& folder_node, c
 
 namespace {
 
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = path.find('/', start);
-    const std::string part = path.substr(start, end == std::string::npos ? end : end - start);
-    if (!part.empty() && part != ".") parts.push_back(part);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return parts;
-}
-
 constexpr char kAclName[] = "system.posix_acl_access";
 
 // The whole ACL, however long: its size is asked first, and asked again if
@@ -191,7 +173,19 @@ namespace {
 // Whether another account may rename or replace what the folder holds: its
 // owner, or its bits or ACL unless it is sticky. What cannot be read of it
 // counts against it.
-bool JudgeFolder(int fd, const struct stat& st, const Asker& asker);
+bool JudgeFolder(int fd, const struct stat& st, const Asker& asker) {
+  if (!TrustedOwner(st.st_uid, asker)) return true;
+  if (st.st_mode & S_ISVTX) return false;
+  Permissions node{st, ""};
+  if (!AclOfPath("/proc/self/fd/" + std::to_string(fd), node.acl)) return true;
+  if (!OthersMayWrite(st, asker) && !AclLetsOthersWrite(node, asker)) return false;
+  // A group entry may be the user's private group, which only the account
+  // database can tell: asked only now that a group could write.
+  const Asker full = RunningUser();
+  return OthersMayWrite(st, full) || AclLetsOthersWrite(node, full);
+}
+
+}  // namespace
 
 // A folder's judgement holds while its change time does: a change of its
 // owner, mode or ACL moves that time. A walk right after a write passes the
@@ -216,115 +210,6 @@ bool FolderMayBeChanged(int fd, const struct stat& st, const Asker& asker) {
   const bool may = JudgeFolder(fd, st, asker);
   memo[next++ % 8] = {st.st_dev, st.st_ino, changed, asker.user, may};
   return may;
-}
-
-bool JudgeFolder(int fd, const struct stat& st, const Asker& asker) {
-  if (!TrustedOwner(st.st_uid, asker)) return true;
-  if (st.st_mode & S_ISVTX) return false;
-  Permissions node{st, ""};
-  if (!AclOfPath("/proc/self/fd/" + std::to_string(fd), node.acl)) return true;
-  if (!OthersMayWrite(st, asker) && !AclLetsOthersWrite(node, asker)) return false;
-  // A group entry may be the user's private group, which only the account
-  // database can tell: asked only now that a group could write.
-  const Asker full = RunningUser();
-  return OthersMayWrite(st, full) || AclLetsOthersWrite(node, full);
-}
-
-// Walks path one name at a time from the root (or the current folder), each
-// name looked at as it is: a link of the asker's (or root's) is followed, a
-// link of another account's ends the walk with link set, dangling or not.
-// Returns an O_PATH descriptor of the folder that holds the last name, which
-// goes to last and need not exist; or -1 and errno.
-int WalkToFolder(const std::string& path, const Asker& asker, Refusal& link, std::string& last) {
-  link = {};
-  std::vector<std::string> left = Components(path);
-  std::reverse(left.begin(), left.end());
-  int error = EINVAL;  // a path with no name at all
-  int dir = open(!path.empty() && path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) error = errno;
-  for (int links = 0; dir >= 0 && !left.empty();) {
-    const std::string name = left.back();
-    left.pop_back();
-    const int at = openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (at < 0 && errno == ENOENT && left.empty()) {
-      last = name;
-      return dir;
-    }
-    struct stat st {};
-    if (at < 0 || fstat(at, &st) != 0) {
-      error = errno;
-      if (at >= 0) close(at);
-      break;
-    }
-    if (!S_ISLNK(st.st_mode)) {
-      if (left.empty()) {
-        close(at);
-        last = name;
-        return dir;
-      }
-      // A folder on the way that another account may change lets it rename
-      // ours away and put its own in its place (sshd's StrictModes asks the
-      // same of the way to authorized_keys). The last folder is judged with
-      // the file.
-      if (S_ISDIR(st.st_mode) && left.size() > 1 && FolderMayBeChanged(at, st, asker)) {
-        close(at);
-        link = {RefusalCode::kUnsafeWay};
-        error = EACCES;
-        break;
-      }
-      close(dir);
-      dir = at;
-      continue;
-    }
-    // Whoever owns a link may point it elsewhere.
-    char target[PATH_MAX];
-    const bool trusted = TrustedOwner(st.st_uid, asker);
-    const ssize_t n = trusted && ++links <= 40 ? readlinkat(at, "", target, sizeof target - 1) : -1;
-    close(at);
-    if (n <= 0) {
-      if (!trusted) link = {RefusalCode::kForeignLink};
-      error = ELOOP;
-      break;
-    }
-    const std::vector<std::string> more = Components(std::string(target, n));
-    left.insert(left.end(), more.rbegin(), more.rend());
-    if (target[0] == '/') {
-      close(dir);
-      dir = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-      if (dir < 0) error = errno;
-    }
-  }
-  if (dir >= 0) close(dir);
-  errno = error;
-  return -1;
-}
-
-}  // namespace
-
-Refusal ForeignLinkOnTheWay(const std::string& path, const Asker& asker) {
-  Refusal link;
-  std::string last;
-  const int dir = WalkToFolder(path, asker, link, last);
-  if (dir >= 0) close(dir);
-  return link;
-}
-
-int OpenJudged(const std::string& path, int flags, Refusal& link, int* folder_fd) {
-  std::string last;
-  const int dir = WalkToFolder(path, RunningUserAlone(), link, last);
-  if (dir < 0) return -1;
-  // The last name is opened from the folder just walked to, never through a
-  // link: the walk followed the asker's own already.
-  // What velmoran makes holds command lines: it is the user's alone.
-  const int fd = openat(dir, last.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
-  const int error = errno;
-  if (fd >= 0 && folder_fd != nullptr) {
-    *folder_fd = dir;
-  } else {
-    close(dir);
-  }
-  errno = error;
-  return fd;
 }
 
 Refusal DistrustOpened(int fd, int folder_fd) {

@@ -49,6 +49,11 @@ struct Permissions {
   std::string acl;
 };
 
+// Whether another account may rename or replace what the open folder fd
+// (an O_PATH descriptor will do) holds: its owner, or its bits or ACL unless
+// it is sticky. What cannot be read of it counts against it.
+bool FolderMayBeChanged(int fd, const struct stat& st, const Asker& asker);
+
 // The open file's whole ACL (empty for none); false when it is there but
 // cannot be read.
 bool AclOf(int fd, std::string& acl);

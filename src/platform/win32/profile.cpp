@@ -1,18 +1,14 @@
 #include "platform/profile.h"
 
-#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/refusal.h"
+#include "platform/win32/stamp.h"
 #include "platform/win32/trust.h"
-#include "platform/write_timing.h"
-#include "text/profile_layout.h"
 
 #include <windows.h>
 
 #include <aclapi.h>
-#include <ntsecapi.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +24,7 @@ Refusal DistrustObject(const std::string& path, PSID user, bool folder) {
   const DWORD error = GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT,
                                             OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
                                             nullptr, nullptr, nullptr, nullptr, &descriptor);
-  if (error != ERROR_SUCCESS) return {RefusalCode::kUnreadable, 13};  // EACCES
+  if (error != ERROR_SUCCESS) return {RefusalCode::kUnjudged};
   const Refusal why = DistrustDescriptor(descriptor, user, folder);
   LocalFree(descriptor);
   return why;
@@ -84,193 +80,6 @@ Refusal SystemProfileFileRefusal(const char* file) {
   const Refusal holder = DistrustObject(folder, user, true);
   if (holder) return holder;
   return UnsafeWay(folder, user) ? Refusal{RefusalCode::kUnsafeWay} : Refusal{};
-}
-
-// kernel32 keeps its own copy of profile files and checks them itself.
-ProfileOperation::ProfileOperation() = default;
-ProfileOperation::~ProfileOperation() = default;
-
-namespace {
-
-const char kTempSuffix[] = ".velmoran-tmp";
-
-// file.XXXXXXXXXXXXXXXX.velmoran-tmp: beside the file, and a name no one
-// can foresee: 64 bits from the system's random source.
-std::string TempName(const char* file) {
-  unsigned long high = 0;
-  unsigned long low = 0;
-  if (!RtlGenRandom(&high, sizeof high) || !RtlGenRandom(&low, sizeof low)) {
-    high = GetTickCount() ^ (GetCurrentProcessId() << 16);
-    low = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&high));
-  }
-  char unique[24];
-  wsprintfA(unique, ".%08lx%08lx", high, low);
-  return std::string(file) + unique + kTempSuffix;
-}
-
-// Whether the file is the running user's own: another account's file of
-// that name is not velmoran's to delete.
-bool OwnFile(const std::string& path) {
-  const std::vector<BYTE> sid = RunningUserSid();
-  PSID owner = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (sid.empty() ||
-      GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
-                            nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
-    return false;
-  }
-  const bool own = owner != nullptr && EqualSid(owner, const_cast<BYTE*>(sid.data()));
-  LocalFree(descriptor);
-  return own;
-}
-
-}  // namespace
-
-// A live writer holds its copy for moments only; one untouched for five
-// seconds is a killed writer's.
-void RemoveStaleTempFiles(const std::string& settings_path) {
-  const std::string pattern = settings_path + ".*" + kTempSuffix;
-  const std::string folder = FolderOf(settings_path);
-  FILETIME now_time;
-  GetSystemTimeAsFileTime(&now_time);
-  ULARGE_INTEGER now{};
-  now.LowPart = now_time.dwLowDateTime;
-  now.HighPart = now_time.dwHighDateTime;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    ULARGE_INTEGER written{};
-    written.LowPart = found.ftLastWriteTime.dwLowDateTime;
-    written.HighPart = found.ftLastWriteTime.dwHighDateTime;
-    const ULONGLONG kFiveSeconds = 5ull * 10000000ull;
-    const std::string stale = JoinPath(folder, found.cFileName);
-    if (now.QuadPart > written.QuadPart + kFiveSeconds && OwnFile(stale)) {
-      DeleteFileA(stale.c_str());
-    }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-}
-
-namespace {
-
-// The file's identity for a change made meanwhile: its size and the time
-// its content was last written.
-struct Stamp {
-  bool found = false;
-  DWORD size_high = 0;
-  DWORD size_low = 0;
-  FILETIME written{};
-};
-
-Stamp StampOf(const char* file) {
-  Stamp stamp;
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (GetFileAttributesExA(file, GetFileExInfoStandard, &data)) {
-    stamp.found = true;
-    stamp.size_high = data.nFileSizeHigh;
-    stamp.size_low = data.nFileSizeLow;
-    stamp.written = data.ftLastWriteTime;
-  }
-  return stamp;
-}
-
-bool Same(const Stamp& a, const Stamp& b) {
-  return a.found == b.found && a.size_high == b.size_high && a.size_low == b.size_low &&
-         CompareFileTime(&a.written, &b.written) == 0;
-}
-
-ULONGLONG Ticks(const FILETIME& t) {
-  ULARGE_INTEGER value{};
-  value.LowPart = t.dwLowDateTime;
-  value.HighPart = t.dwHighDateTime;
-  return value.QuadPart;
-}
-
-Stamp our_last_write;
-
-// A file written less than a second ago may be in the middle of an
-// editor's save; velmoran waits until it is settled (write_timing.h's one
-// rule) before it changes it, until the deadline that covers all tries of
-// one change. Its own writes do not count. False when the deadline passed.
-bool WaitUntilSettled(const char* file, ULONGLONG deadline, Stamp& stamp) {
-  constexpr int kPauseMs = 100;
-  for (;;) {
-    stamp = StampOf(file);
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    // FILETIME counts 100 ns.
-    const std::int64_t age_ns =
-        (static_cast<std::int64_t>(Ticks(now)) - static_cast<std::int64_t>(Ticks(stamp.written))) *
-        100;
-    if (!stamp.found || Same(stamp, our_last_write) || Settled(age_ns)) return true;
-    if (GetTickCount64() >= deadline) return false;
-    Sleep(kPauseMs);
-  }
-}
-
-// Whether the copy holds what kernel32 was asked to make of original, line
-// for line, with key set to value. kernel32 can say it succeeded on a full
-// disk with the copy cut short (seen under Wine), so its answer alone cannot
-// vouch for the copy.
-bool CopyIsWhole(const std::string& copy, const std::string& original, const char* section,
-                 const char* key, const char* value) {
-  std::string written;
-  if (!ReadWholeFile(copy, kLargestSettingsFile, written)) return false;
-  return ini::WrittenAsAsked(original, written, section, key, value);
-}
-
-}  // namespace
-
-// kernel32 rewrites a profile file where it lies, so a crash or a full disk
-// midway tears it. Its writer works on a copy beside the file instead, and
-// the whole copy then takes the file's name in one rename; if any step
-// fails, the file stays as it was. The copy has the file's attributes
-// (CopyFileA keeps them). ReplaceFileA would also carry the file's security
-// over, but it renames in more than one step, and a kill between them
-// leaves no settings file at all (seen under Wine). The copy is read back
-// and checked before it is used. The original is
-// compared before the copy replaces it: a save made meanwhile wins, and the
-// change is made again on top of it.
-bool SystemWritePrivateProfileStringA(const char* section, const char* key, const char* value,
-                                      const char* file) {
-  if (section == nullptr || key == nullptr || value == nullptr || file == nullptr) return false;
-  const ULONGLONG deadline = GetTickCount64() + kLongestWaitMs;
-  for (int attempt = 0; attempt < kWriteTries; ++attempt) {
-    Stamp before;
-    if (!WaitUntilSettled(file, deadline, before)) return false;
-    const DWORD attributes = GetFileAttributesA(file);
-    // A first write has nothing to lose.
-    if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
-      const bool ok = ::WritePrivateProfileStringA(section, key, value, file) != FALSE;
-      if (ok) our_last_write = StampOf(file);
-      return ok;
-    }
-    // A folder is no settings file, and a read-only one is not to be
-    // written: kernel32 would refuse it too.
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
-      return false;
-    }
-    const std::string copy = TempName(file);
-    std::string original;
-    bool ok = CopyFileA(file, copy.c_str(), TRUE) != FALSE &&
-              ReadWholeFile(copy, kLargestSettingsFile, original) &&
-              ::WritePrivateProfileStringA(section, key, value, copy.c_str()) != FALSE &&
-              CopyIsWhole(copy, original, section, key, value);
-    // A save made meanwhile shows in the stamp, or, within the same second
-    // at the same size, only in the content.
-    std::string now;
-    const bool changed = ok && (!Same(StampOf(file), before) ||
-                                !ReadWholeFile(file, kLargestSettingsFile, now) || now != original);
-    ok = ok && !changed &&
-         MoveFileExA(copy.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-             FALSE;
-    if (!ok) DeleteFileA(copy.c_str());
-    if (ok) our_last_write = StampOf(file);
-    if (!changed) return ok;
-  }
-  return false;
 }
 
 namespace {
