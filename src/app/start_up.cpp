@@ -17,19 +17,9 @@ namespace {
 // re-read: after a write that failed (a full disk), the file still holds the
 // old value, and correcting that would save a value start-up never meant.
 std::string SettleCheckPeriod(const std::string& own) {
-  std::string period = IniRead(own, kCheckPeriodKey);
-  if (period.empty()) {
-    period = std::to_string(kCheckPeriodDefault);
-    IniWrite(own, kCheckPeriodKey, period);
-  }
-  const double seconds = ValueNumber(period);
-  if (seconds > kCheckPeriodHighest) {
-    period = std::to_string(kCheckPeriodHighest);
-    IniWrite(own, kCheckPeriodKey, period);
-  } else if (seconds < kCheckPeriodLowest) {
-    period = std::to_string(kCheckPeriodLowest);
-    IniWrite(own, kCheckPeriodKey, period);
-  }
+  const std::string written = IniRead(own, kCheckPeriodKey);
+  const std::string period = SettledCheckPeriod(written);
+  if (period != written) IniWrite(own, kCheckPeriodKey, period);
   return period;
 }
 

@@ -1,12 +1,12 @@
 #include "check/report.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "check/field_checks.h"
 #include "check/lint_entry.h"
 #include "check/log_status.h"
 #include "check/raw_text.h"
+#include "log/log.h"
 #include "platform/files.h"
 #include "platform/instance.h"
 #include "platform/profile.h"
@@ -20,24 +20,18 @@ namespace {
 void CheckOwnSection(const std::string& own, Report& report) {
   const std::string& path = report.settings_path;
   report.check_period = IniRead(own, kCheckPeriodKey, path);
-  const double written = CheckPeriodSeconds(report.check_period);
+  const std::string settled = SettledCheckPeriod(report.check_period);
+  report.interval_seconds = TimerInterval(CheckPeriodSeconds(settled)) / 1000.0;
   // velmoran writes back the bound a period beyond it is kept to.
-  report.interval_seconds = TimerInterval(written) / 1000.0;
-  if (!report.check_period.empty() &&
-      (written < kCheckPeriodLowest || written > kCheckPeriodHighest)) {
-    char fixed[32];
-    std::snprintf(fixed, sizeof fixed, "%g", report.interval_seconds);
+  if (!report.check_period.empty() && settled != report.check_period) {
     report.warnings.push_back({"[" + own + "] " + kCheckPeriodKey,
                                "\"" + report.check_period + "\" is not a number from " +
                                    std::to_string(kCheckPeriodLowest) + " to " +
                                    std::to_string(kCheckPeriodHighest) + "; velmoran corrects it",
-                               std::string(kCheckPeriodKey) + "=" + fixed});
+                               std::string(kCheckPeriodKey) + "=" + settled});
   }
-  // A missing LogFile is written at the first start; an empty one keeps no log.
-  report.catch_up = TrimSpaces(IniRead(own, kCatchUpKey, path)) == "1";
-  report.log = IniKeyExists(own, kLogFileKey, path)
-                   ? PathNamedIn(path, TrimSpaces(IniReadPath(own, kLogFileKey, path)))
-                   : DefaultLogPathOf(report.executable);
+  report.log = LogPathOf(report.executable);
+  report.catch_up = CatchUpOn(IniRead(own, kCatchUpKey, path));
   if (report.settings_path != report.default_path) {
     const std::string again = IniReadPath(own, kIniFileKey, path);
     if (!again.empty() && again != path) {

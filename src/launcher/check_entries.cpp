@@ -41,7 +41,7 @@ void WalkMinute(const RealMinute& r) {
 // sleep, a stopped process, a clock set forward) gets one line, or with
 // CatchUp=1 starts once now.
 void HandleMissed(const std::vector<RealMinute>& missed, const RealMinute& now) {
-  const bool catch_up = TrimSpaces(IniRead(OwnSectionName(), kCatchUpKey)) == "1";
+  const bool catch_up = CatchUpOn(IniRead(OwnSectionName(), kCatchUpKey));
   ForEachEntry("", [&](const std::string& section) {
     EntryRule rule(section, "");
     // A file that is not there would not have started either.

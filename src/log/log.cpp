@@ -8,10 +8,11 @@
 #include "settings/schema.h"
 #include "text/strings.h"
 
-std::string LogPath() {
+std::string LogPath() { return LogPathOf(platform::ExecutablePath()); }
+
+std::string LogPathOf(const std::string& exe) {
   const platform::ProfileOperation operation;
-  const std::string own = OwnSectionName();
-  const std::string exe = platform::ExecutablePath();
+  const std::string own = OwnSectionNameOf(exe);
   // The file in effect names the log. When it cannot be used (refused, or
   // unreadable), the default file's LogFile still can; when neither has
   // one, start-up could not write it (a full disk), and the log is the one
@@ -20,7 +21,7 @@ std::string LogPath() {
   const std::string standard = DefaultSettingsPathOf(exe);
   const RefusedFile refused = RefusedSettingsOf(exe);
   if (refused.path == standard) return DefaultLogPathOf(exe);
-  for (const std::string& file : {IniPath(), standard}) {
+  for (const std::string& file : {IniPathOf(exe), standard}) {
     if (file == refused.path) continue;
     if (IniKeyExists(own, kLogFileKey, file)) {
       return PathNamedIn(file, TrimSpaces(IniReadPath(own, kLogFileKey, file)));

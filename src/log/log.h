@@ -9,6 +9,10 @@
 // start-up writes as LogFile. "" when LogFile is blank.
 std::string LogPath();
 
+// The same for the velmoran at that executable path: velmoran-check's
+// answer is velmoran's own.
+std::string LogPathOf(const std::string& executable);
+
 void LogLine(const std::string& message);
 
 // The same line into the log at path, whatever the settings say; "" for

@@ -48,6 +48,14 @@ double CheckPeriodSeconds(const std::string& written) {
   return written.empty() ? kCheckPeriodDefault : ValueNumber(written);
 }
 
+std::string SettledCheckPeriod(const std::string& written) {
+  if (written.empty()) return std::to_string(kCheckPeriodDefault);
+  const double seconds = ValueNumber(written);
+  if (seconds > kCheckPeriodHighest) return std::to_string(kCheckPeriodHighest);
+  if (seconds < kCheckPeriodLowest) return std::to_string(kCheckPeriodLowest);
+  return written;
+}
+
 std::uint32_t TimerInterval(double seconds) {
   if (!(seconds >= kCheckPeriodLowest)) seconds = kCheckPeriodLowest;
   if (seconds > kCheckPeriodHighest) seconds = kCheckPeriodHighest;

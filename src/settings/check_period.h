@@ -14,6 +14,11 @@ double ValueNumber(const std::string& text);
 // period it would have written.
 double CheckPeriodSeconds(const std::string& written);
 
+// What start-up leaves as CheckPeriod in place of what was written: the
+// default for an empty value, the nearest bound for one beyond them, else
+// the value itself. Start-up and velmoran-check both settle it here.
+std::string SettledCheckPeriod(const std::string& written);
+
 // Timer1's interval for a check period in seconds. The period is kept within
 // 1 to 59 even when the settings file could not be corrected, so the program
 // never stops ticking.

@@ -19,3 +19,5 @@ bool IfRunningKnown(const std::string& value) {
   const std::string v = LowerCase(TrimSpaces(value));
   return v.empty() || v == kIfRunningStart || v == kIfRunningSkip;
 }
+
+bool CatchUpOn(const std::string& value) { return TrimSpaces(value) == "1"; }

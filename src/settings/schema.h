@@ -17,6 +17,8 @@ constexpr char kCheckPeriodKey[] = "CheckPeriod";
 // sleep, a clock set forward) starts once when it can, instead of a Missed
 // line. Never written by velmoran.
 constexpr char kCatchUpKey[] = "CatchUp";
+// Whether a CatchUp value turns catching up on: "1", blanks around it aside.
+bool CatchUpOn(const std::string& value);
 
 // An entry's key for what it starts. It shares its name with the own
 // section's, but not its meaning.

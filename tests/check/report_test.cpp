@@ -214,6 +214,16 @@ TEST_F(Checker, ACheckPeriodOutOfRangeIsNamedWithTheCorrectedValue) {
   EXPECT_EQ(report.interval_seconds, 59);
 }
 
+// The own section as velmoran reads it: CatchUp by velmoran's rule, and the
+// log velmoran would write, a relative LogFile beside the settings file.
+TEST_F(Checker, TheOwnSectionIsReadByVelmoransOwnRules) {
+  const Report report = Check("[velmoran]\nCatchUp= 1 \nLogFile=logs.txt\nCheckPeriod=0\n");
+  EXPECT_TRUE(report.catch_up);
+  EXPECT_EQ(report.log, Path("logs.txt"));
+  EXPECT_EQ(report.interval_seconds, 1);
+  EXPECT_FALSE(Check("[velmoran]\nCatchUp=yes\n").catch_up);
+}
+
 TEST_F(Checker, ACleanFileGivesNoWarningAndItsSchedule) {
   const Report report =
       Check(Entry("Day=Monday,Friday\nHour=8\nMinute=30\nIfRunning=skip\n[2]\nProgram=" +
