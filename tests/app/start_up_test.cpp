@@ -154,8 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailedWriteCase{"no LogFile: the log beside the executable", "", "LogFile", "35", 35000},
         FailedWriteCase{"an old Program: the start line names this one",
                         "[velmoran]\nProgram=/old/velmoran\n", "Program", "35", 35000}),
-    [](const ::testing::TestParamInfo<FailedWriteCase>& info) {
-      return CaseName(info.param.name);
-    });
+    ByCaseName());
 
 }  // namespace

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "is a program without its execute bit: it will be opened, not run / chmod +x"},
         MistakeCase{"the quote trap without a short form", "\"%s/my tool.exe\"", "[2] Program",
                     "put an argument after the closing quote"}),
-    [](const auto& info) { return CaseName(info.param.name); });
+    ByCaseName());
 #endif
 
 // A NUL byte ends the value for velmoran; the checker says so, and reads

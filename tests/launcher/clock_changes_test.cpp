@@ -216,10 +216,7 @@ TEST_P(ClockChanges, StartEachDueEntryOnceAndSayWhatWasMissed) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ClockChanges, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ClockCase>& info) {
-                           return CaseName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, ClockChanges, ::testing::ValuesIn(kCases), ByCaseName());
 // velmoran-check's next starts, asked at the first tick of a walk that sees
 // every minute, list what the walk started, in the same order.
 // An entry of the table ("Hour=2\nMinute=30") as the fields it sets.
@@ -267,9 +264,7 @@ TEST_P(NextStartsAgree, NextStartsListWhatTheWalkStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NextStartsAgree, ::testing::ValuesIn(EveryMinuteWalked()),
-                         [](const ::testing::TestParamInfo<ClockCase>& info) {
-                           return CaseName(info.param.name);
-                         });
+                         ByCaseName());
 
 // An open minute starts at each real minute its hour has, and in a repeated
 // hour that is twice sixty.

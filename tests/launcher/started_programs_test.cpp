@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IfRunning,
                                            IfRunningCase{"skip", "IfRunning=skip\n", true},
                                            IfRunningCase{"blanks_and_case", "IfRunning= Skip \n",
                                                          true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByCaseName());
 
 TEST_F(Followed, ASkipEndsWhenTheProgramDoesAndItsEndIsToldFirst) {
   WriteEntry("IfRunning=skip\n");

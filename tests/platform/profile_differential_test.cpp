@@ -142,8 +142,8 @@ std::vector<std::string> Answers(const std::string& path) {
   auto ask = [&](const std::string& question, const char* section, const char* key,
                  std::uint32_t room) {
     std::vector<char> buffer(room + 1, '#');
-    const std::uint32_t n = platform::GetPrivateProfileStringA(section, key, "dflt", buffer.data(),
-                                                               room, path.c_str());
+    const std::uint32_t n =
+        platform::GetPrivateProfileStringA(section, key, "dflt", buffer.data(), room, path.c_str());
     answers.push_back(question + " = " + Escaped(std::string(buffer.data(), n)));
   };
   ask("sections/255", nullptr, "", 255);
@@ -200,7 +200,8 @@ TEST_F(ProfileDifferential, AnswersAsKernel32Does) {
     GTEST_SKIP() << "recorded " << answers.size() << " answers";
   }
   const std::vector<std::string> recorded = RecordedAnswers();
-  ASSERT_EQ(recorded.size(), answers.size()) << "record the answers again (see the top of this file)";
+  ASSERT_EQ(recorded.size(), answers.size())
+      << "record the answers again (see the top of this file)";
   int differences = 0;
   const std::size_t per_file = answers.size() / kFiles;
   for (std::size_t i = 0; i < answers.size(); ++i) {

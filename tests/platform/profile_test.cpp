@@ -65,10 +65,13 @@ const ReadCase kReadCases[] = {
     {"key name asked with blanks", "[s]\nk=v\n", "s", "  k ", "", 255, "v"},
     {"key names of a section asked with blanks", "[s]\na=1\n", " s ", nullptr, "", 255, ""},
     {"UTF-8 mark before the first section", "\xEF\xBB\xBF[s]\r\nk=v\r\n", "s", "k", "", 255, "v"},
-    {"UTF-8 mark in the section list", "\xEF\xBB\xBF[1]\n[2]\n", nullptr, "", "", 255, "1\0" "2\0"s},
+    {"UTF-8 mark in the section list", "\xEF\xBB\xBF[1]\n[2]\n", nullptr, "", "", 255,
+     "1\0"
+     "2\0"s},
     {"UTF-16 LE with its mark", "\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0v\0w\0\r\0\n\0"s, "s", "k", "", 255,
      "vw"},
-    {"UTF-16 BE with its mark", "\xFE\xFF\0[\0s\0]\0\r\0\n\0k\0=\0v\0\r\0\n"s, "s", "k", "", 255, "v"},
+    {"UTF-16 BE with its mark", "\xFE\xFF\0[\0s\0]\0\r\0\n\0k\0=\0v\0\r\0\n"s, "s", "k", "", 255,
+     "v"},
     {"UTF-16 LE section list", "\xFF\xFE[\0a\0]\0\n\0[\0b\0]\0\n\0"s, nullptr, "", "", 255,
      "a\0b\0"s},
 };
@@ -88,10 +91,7 @@ TEST_P(ProfileRead, MatchesThePlatformBehaviour) {
   EXPECT_EQ(room[n], '\0');
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProfileRead, ::testing::ValuesIn(kReadCases),
-                         [](const ::testing::TestParamInfo<ReadCase>& info) {
-                           return CaseName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, ProfileRead, ::testing::ValuesIn(kReadCases), ByCaseName());
 
 // Writes are checked by what reads see afterwards: Wine rewrites the whole
 // file on each write, so only our own writer can be held to its bytes (see

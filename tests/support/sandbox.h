@@ -77,3 +77,12 @@ class Sandbox : public ::testing::Test {
 // A table case's description as a test name: letters and digits kept, the
 // rest turned into "_".
 std::string CaseName(const char* description);
+
+// Names each case of a table after its name field:
+// INSTANTIATE_TEST_SUITE_P(Table, Suite, Values(...), ByCaseName()).
+struct ByCaseName {
+  template <typename Param>
+  std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+    return CaseName(info.param.name);
+  }
+};

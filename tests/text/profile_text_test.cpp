@@ -48,10 +48,7 @@ TEST_P(ProfileSet, ChangesOneLineOnly) {
   EXPECT_EQ(ini::ProfileTextSet(c.before, c.section, c.key, c.value), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProfileSet, ::testing::ValuesIn(kSetCases),
-                         [](const ::testing::TestParamInfo<SetCase>& info) {
-                           return CaseName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, ProfileSet, ::testing::ValuesIn(kSetCases), ByCaseName());
 
 TEST(ProfileText, CarriageReturnLinesAndComments) {
   char room[255];

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "No such device or address"},
                       LogTargetCase{"a file in a missing folder", [](const std::string&) {},
                                     "No such file or directory", "missing/target"}),
-    [](const ::testing::TestParamInfo<LogTargetCase>& info) { return CaseName(info.param.name); });
+    ByCaseName());
 
 // A file another account owns, and a link another account owns: needs root
 // to give them away.

@@ -3,8 +3,8 @@
 // so these hold for our writer only.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>

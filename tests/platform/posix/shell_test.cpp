@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"exit_3", "#!/bin/sh\nexit 3\n", 3, ""},
                       EndCase{"sigsegv", "#!/bin/sh\nulimit -c 0\nkill -SEGV $$\n", 0, "SIGSEGV"},
                       EndCase{"sigterm", "#!/bin/sh\nkill -TERM $$\n", 0, "SIGTERM"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST_F(Spawn, AProgramThatRunsHasNoEnd) {
   Write("sleeper.sh", "#!/bin/sh\nexec sleep 30\n");

@@ -163,10 +163,7 @@ TEST_P(Trust, RefusesWhatAnotherAccountCouldHaveWritten) {
   EXPECT_EQ(platform::Distrust(file, folder, asker).code, c.refusal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Trust, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TrustCase>& info) {
-                           return CaseName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, Trust, ::testing::ValuesIn(kCases), ByCaseName());
 
 TEST(Trust, AUserWithoutAPrivateGroupTrustsNoGroupWrite) {
   const platform::Permissions file = StatOf({S_IFREG | 0664, kUser, kPrivate});
@@ -317,6 +314,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{"dotdot_in_the_path", "real/deep/../deep/f.ini", true},
                       WalkCase{"a_loop", "loop-a/f.ini", false},
                       WalkCase{"dangling_in_mid_path", "dangling/f.ini", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 }  // namespace

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                        RefusalCode::kAclWritesFolder},
         DescriptorCase{"an inherited deny after an explicit allow",
                        Owned("(A;;FW;;;BU)(D;ID;FW;;;BU)"), false, RefusalCode::kAclWrites}),
-    [](const ::testing::TestParamInfo<DescriptorCase>& info) { return CaseName(info.param.name); });
+    ByCaseName());
 
 // A NULL DACL, which SDDL cannot be trusted to spell the same everywhere:
 // everyone may do everything.
@@ -169,6 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RawCase{"callback_object", ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE, true,
                               platform::RefusalCode::kAclWrites},
                       RawCase{"unknown", 0x7f, false, platform::RefusalCode::kUnjudged}),
-    [](const ::testing::TestParamInfo<RawCase>& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 }  // namespace
