@@ -16,7 +16,7 @@ cp "$velmoran" "$dir/velmoran$ext"
 cp "$check" "$dir/velmoran-check$ext"
 cp "$program" "$dir/tool$ext"
 tool="$dir/tool$ext"
-[[ -n $wine ]] && tool="Z:${dir//\//\\}\\tool.exe"
+[[ -n $wine ]] && tool="$(win_path "$dir/tool.exe")"
 
 year=$(date +%Y)
 month=$(date +%B)
@@ -65,7 +65,7 @@ wait "$pid" || true; pid=""
 started="$(grep -oE "Started .* [0-9]+"$'\r'"?$" "$dir/velmoran.log" | grep -vE "Started .*velmoran(\.exe)?"$'\r'"?$" |
   grep -oE "[0-9]+"$'\r'"?$" | tr -d '\r' | sort -n | uniq | tr '\n' ' ')"
 if [[ -n $wine ]]; then
-  out="$("$wine" "$dir/velmoran-check.exe" "Z:${dir//\//\\}" --at "$minute" 2>/dev/null | tr -d '\r' || true)"
+  out="$("$wine" "$dir/velmoran-check.exe" "$(win_path "$dir")" --at "$minute" 2>/dev/null | tr -d '\r' || true)"
 else
   out="$("$dir/velmoran-check" "$dir" --at "$minute" || true)"
 fi

@@ -22,7 +22,7 @@ log_name="$log"
 # a second to start, so the editor's moment is spread over that second too.
 spread=40
 if [[ -n $wine ]]; then
-  log_name="Z:${log//\//\\}"
+  log_name="$(win_path "$log")"
   spread=1500
 fi
 

@@ -21,7 +21,7 @@ name=velmoran
 cp "$exe" "$dir/$name"
 settings="$small/velmoran.ini"
 target="$settings"
-[[ -n $wine ]] && target="Z:${settings//\//\\}"
+[[ -n $wine ]] && target="$(win_path "$settings")"
 log="$dir/velmoran.log"  # the default log, beside the program: LogFile is never written
 page=4096
 

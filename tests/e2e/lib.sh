@@ -27,6 +27,27 @@ skip() {
   exit 77
 }
 
+# win_path PATH: the path as Windows programs under Wine see it (drive Z:
+# is the Unix root).
+win_path() { local p="$1"; echo "Z:${p//\//\\}"; }
+
+# wine_start WINE EXE [ARGS...]: starts a Windows program under Wine in the
+# background, with no input or output, and sets pid to it.
+wine_start() {
+  local wine="$1"
+  shift
+  "$wine" "$@" </dev/null >/dev/null 2>&1 &
+  pid=$!
+}
+
+# wine_stop WINE [NAME]: asks every NAME (velmoran.exe) under this Wine
+# server to close, as a log-off does, and waits for the one pid names.
+wine_stop() {
+  "$1" taskkill /im "${2:-velmoran.exe}" >/dev/null 2>&1 || :
+  [[ -z $pid ]] || wait "$pid" 2>/dev/null || :
+  pid=""
+}
+
 # find_faketime: sets faketime_lib to libfaketime's library, or fails, and
 # faked to a command prefix that runs a program on the fake clock that
 # set_clock sets: "${faked[@]}" PROGRAM... Only the wall clock is fake;

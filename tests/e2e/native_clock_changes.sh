@@ -6,8 +6,7 @@
 # velmoran-check lists the same starts for both nights.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-faketime_lib="$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2>/dev/null | head -n1 || true)"
-[[ -n "$faketime_lib" ]] || fail "libfaketime is not installed (Debian package faketime)"
+find_faketime
 [[ -f /usr/share/zoneinfo/Europe/Berlin ]] || fail "zone files missing (Debian package tzdata)"
 velmoran="$1" check="$2"
 clock="$dir/clock"

@@ -7,8 +7,7 @@
 # a zombie.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-faketime_lib="$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2>/dev/null | head -n1 || true)"
-[[ -n "$faketime_lib" ]] || fail "libfaketime is not installed (Debian package faketime)"
+find_faketime
 cp "$1" "$dir/velmoran"
 mkdir -p "$dir/tools" "$dir/bin"
 record="$dir/record.out"

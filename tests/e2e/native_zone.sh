@@ -12,8 +12,7 @@ fi
 utc=/usr/share/zoneinfo/Etc/UTC
 india=/usr/share/zoneinfo/Asia/Kolkata
 [[ -f $utc && -f $india ]] || fail "zone files missing (Debian package tzdata)"
-faketime_lib="$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2>/dev/null | head -n1 || true)"
-[[ -n "$faketime_lib" ]] || fail "libfaketime is not installed (Debian package faketime)"
+find_faketime
 cp "$1" "$dir/velmoran"
 cp "$utc" "$dir/localtime"
 record="$dir/record.out"

@@ -8,19 +8,16 @@ source "$(dirname "$0")/lib.sh"
 exe="$1" check="$2" wine="$3"
 cp "$exe" "$dir/velmoran.exe"
 cp "$check" "$dir/velmoran-check.exe"
-win="Z:${dir//\//\\}"
+win="$(win_path "$dir")"
 printf '[velmoran]\r\nCheckPeriod=1\r\n' > "$dir/velmoran.ini"
 log="$dir/velmoran.log"
 running() { "$wine" "$dir/velmoran-check.exe" --json --next 0 "$win" 2>/dev/null | grep -o '"running":[a-z]*'; }
 stop() {
-  "$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true
-  wait "$pid" || true
-  pid=""
+  wine_stop "$wine"
 }
 
 [[ $(running) == '"running":false' ]] || fail "running before any start"
-"$wine" "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
-pid=$!
+wine_start "$wine" "$dir/velmoran.exe"
 wait_for 60 has_count "$log" "Started $win\\velmoran.exe" 1 || fail "no start"
 [[ $(running) == '"running":true' ]] || fail "not running while it runs"
 stop

@@ -8,8 +8,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 exe="$1" helper="$2" wine="$3"
-faketime_lib="$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2>/dev/null | head -n1 || true)"
-[[ -n "$faketime_lib" ]] || fail "libfaketime is not installed (Debian package faketime)"
+find_faketime
 wineserver="$(ls /usr/lib/wine/wineserver /usr/lib/wine/wineserver64 2>/dev/null | head -n1 || true)"
 [[ -n "$wineserver" ]] || fail "no wineserver (Debian package wine64)"
 clock="$dir/clock"
@@ -24,7 +23,7 @@ trap 'TMPDIR="$dir" WINEPREFIX="$dir/velmoran-wine-$(id -u)" "$wineserver" -k 2>
 mkdir "$dir/tools"
 cp "$exe" "$dir/velmoran.exe"
 cp "$helper" "$dir/tools/record_launch.exe"
-win="Z:${dir//\//\\}"
+win="$(win_path "$dir")"
 printf '[velmoran]\r\nCheckPeriod=1\r\n[1]\r\nHour=12\r\nMinute=9\r\nProgram=%s\\tools\\record_launch.exe nine\r\n[2]\r\nHour=12\r\nMinute=10\r\nProgram=%s\\tools\\record_launch.exe ten\r\n' \
   "$win" "$win" > "$dir/velmoran.ini"
 set_utc "2027-01-15 12:09:30"

@@ -18,7 +18,7 @@ mkdir "$dir/tools"
 cp "$exe" "$dir/velmoran.exe"
 cp "$helper" "$dir/tools/record_launch.exe"
 printf '@echo off\r\nexit /b 3\r\n' > "$dir/tools/job.cmd"
-win="Z:${dir//\//\\}"
+win="$(win_path "$dir")"
 printf '[velmoran]\r\nCheckPeriod=1\r\n[1]\r\nProgram=%s\\tools\\job.cmd\r\n[2]\r\nIfRunning=skip\r\nProgram=%s\\tools\\record_launch.exe sleep\r\n' \
   "$win" "$win" > "$dir/velmoran.ini"
 # In this run's own prefix, on the fake clock, in UTC.

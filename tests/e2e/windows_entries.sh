@@ -11,7 +11,7 @@ wine="$3"
 cp "$exe" "$dir/velmoran.exe"
 mkdir "$dir/tools"
 cp "$helper" "$dir/tools/record_launch.exe"
-win="Z:${dir//\//\\}"
+win="$(win_path "$dir")"
 
 # Every minute but the present one, so entry 5 never starts.
 now_minute=$((10#$(date +%M)))
@@ -38,8 +38,7 @@ Program=$win\\tools\\record_launch.exe wrong-minute
 Program=$win\\tools\\record_launch.exe after-gap
 INI
 
-"$wine" "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
-pid=$!
+wine_start "$wine" "$dir/velmoran.exe"
 record="$dir/tools/record.out"
 wait_for 60 has_count "$record" "/quoted" 1 || fail "no launch recorded in the file's folder"
 wait_for 10 has_count "$record" "every" 1 || fail "entry 1 did not start"

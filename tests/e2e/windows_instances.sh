@@ -10,13 +10,12 @@ wine="$2"
 mkdir "$dir/one" "$dir/two"
 cp "$exe" "$dir/one/velmoran.exe"
 cp "$exe" "$dir/two/velmoran.exe"
-one="Z:${dir//\//\\}\\one"
-two="Z:${dir//\//\\}\\two"
+one="$(win_path "$dir/one")"
+two="$(win_path "$dir/two")"
 other=""
 trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; [[ -n "$other" ]] && kill -KILL "$other" 2>/dev/null; rm -rf "$dir"' EXIT
 
-"$wine" "$dir/one/velmoran.exe" </dev/null >/dev/null 2>&1 &
-pid=$!
+wine_start "$wine" "$dir/one/velmoran.exe"
 wait_for 60 has_count "$dir/one/velmoran.log" "Started $one\\velmoran.exe" 1 || fail "no first start"
 ini_before="$(cat "$dir/one/velmoran.ini")"
 
@@ -31,8 +30,7 @@ wait_for 60 has_count "$dir/two/velmoran.log" "Started $two\\velmoran.exe" 1 ||
   fail "the copy in another folder did not start"
 
 kill -KILL "$pid"; wait "$pid" 2>/dev/null || true; pid=""
-"$wine" "$dir/one/velmoran.exe" </dev/null >/dev/null 2>&1 &
-pid=$!
+wine_start "$wine" "$dir/one/velmoran.exe"
 wait_for 60 has_count "$dir/one/velmoran.log" "Started $one\\velmoran.exe" 2 ||
   fail "no start after the first was killed"
 

@@ -10,7 +10,7 @@ exe="$1"
 end_session="$2"
 wine="$3"
 cp "$exe" "$dir/velmoran.exe"
-win="Z:${dir//\//\\}"  # how Windows programs under Wine see the folder
+win="$(win_path "$dir")"  # how Windows programs under Wine see the folder
 
 start() {
   "$wine" "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &

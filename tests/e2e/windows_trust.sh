@@ -19,7 +19,7 @@ folder() {
   chmod 755 "$f"
   echo "$f"
 }
-win() { local p="$1"; echo "Z:${p//\//\\}"; }
+win() { win_path "$1"; }
 settings() {
   printf '[velmoran]\r\nCheckPeriod=1\r\n%s[1]\r\nProgram=%s\\tools\\record_launch.exe ran\r\n' \
     "${2:-}" "$(win "$1")" > "$1/velmoran.ini"
@@ -30,9 +30,7 @@ run() {
   pid=$!
   wait_for 60 test -s "$1/velmoran.log" || fail "$1: no log at all"
   sleep "$2"
-  "$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true
-  wait "$pid" || true
-  pid=""
+  wine_stop "$wine"
 }
 refused() {
   local name="$1" f="$2"

@@ -55,9 +55,8 @@ exe="$dir/windows/velmoran/velmoran.exe"
 for f in velmoran.exe velmoran-check.exe install-autostart.cmd README.md LICENSE; do
   [[ -e $dir/windows/velmoran/$f ]] || fail "the ZIP lacks velmoran/$f"
 done
-win="Z:${dir//\//\\}\\windows\\velmoran"
-"$wine" "$exe" </dev/null >/dev/null 2>&1 &
-pid=$!
+win="$(win_path "$dir/windows/velmoran")"
+wine_start "$wine" "$exe"
 wait_for 60 has_count "$dir/windows/velmoran/velmoran.log" "Started $win\\velmoran.exe" 1 ||
   fail "the unpacked velmoran.exe did not start"
 expect_line "$dir/windows/velmoran/velmoran.ini" $'[velmoran]\r'
@@ -85,12 +84,10 @@ native=$(stat -c %s "$home/velmoran")
 # Western code page, velmoran.exe still finds its settings file and log.
 mkdir "$dir/Пример"
 cp "$exe" "$dir/Пример/"
-"$wine" "$dir/Пример/velmoran.exe" </dev/null >/dev/null 2>&1 &
-pid=$!
+wine_start "$wine" "$dir/Пример/velmoran.exe"
 wait_for 60 test -s "$dir/Пример/velmoran.log" || fail "no log from a folder named Пример"
 expect_line "$dir/Пример/velmoran.ini" $'[velmoran]\r'
-"$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true
-wait "$pid" || true; pid=""
+wine_stop "$wine"
 
 # The Run-key line of the README, read back.
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'

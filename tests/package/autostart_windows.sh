@@ -10,7 +10,7 @@ folder="$dir/my tools 100% & co!"
 mkdir -p "$folder"
 cp "$script" "$folder/install-autostart.cmd"
 cp "$exe" "$folder/velmoran.exe"
-win="Z:${folder//\//\\}"
+win="$(win_path "$folder")"
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 out="$(cd "$folder" && "$wine" cmd /c install-autostart.cmd 2>&1 | tr -d "\r" || true)"
 echo "$out"
