@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "check/report.h"
-#include "launcher/calendar.h"
 
 namespace {
 
@@ -14,17 +13,6 @@ std::vector<std::string> Next(EntryFields e, platform::LocalTime from, int count
 }
 
 using Strings = std::vector<std::string>;
-
-TEST(Calendar, DaysRoundTripAndWeekdaysAreRight) {
-  for (std::int64_t d = -800000; d < 800000; d += 997) {
-    const CivilDay c = CivilFromDays(d);
-    EXPECT_EQ(DaysFromCivil(c.year, c.month, c.day), d);
-  }
-  EXPECT_EQ(CivilFromDays(DaysFromCivil(2026, 12, 14)).weekday, 2);  // Monday
-  EXPECT_EQ(CivilFromDays(DaysFromCivil(2000, 2, 29)).weekday, 3);   // Tuesday
-  EXPECT_EQ(DaysInMonth(2100, 2), 28);
-  EXPECT_EQ(DaysInMonth(2000, 2), 29);
-}
 
 TEST(NextStarts, MonthEndsSkipShortMonths) {
   EXPECT_EQ(Next({"", "", "31", "", "0", "0", ""}, {2027, 1, 31, 1, 0, 1, 0}),

@@ -20,21 +20,6 @@
 
 namespace {
 
-std::int64_t Utc(int year, int month, int day, int hour, int minute) {
-  return SecondsOf({year, month, day, 0, hour, minute, 0});
-}
-
-// 2027's rules. Berlin: CET, CEST from 28 March 01:00 UTC, CET from
-// 31 October 01:00 UTC. New York: EST, EDT from 14 March 07:00 UTC, EST
-// from 7 November 06:00 UTC.
-const FakeZone kUtc{{}};
-const FakeZone kBerlin{{{Utc(2027, 1, 1, 0, 0), 3600},
-                        {Utc(2027, 3, 28, 1, 0), 7200},
-                        {Utc(2027, 10, 31, 1, 0), 3600}}};
-const FakeZone kNewYork{{{Utc(2027, 1, 1, 0, 0), -18000},
-                         {Utc(2027, 3, 14, 7, 0), -14400},
-                         {Utc(2027, 11, 7, 6, 0), -18000}}};
-
 // Ticks at that second (30 unless said) of every true minute from `from` to
 // `to`, both in.
 struct Span {
@@ -277,60 +262,6 @@ TEST_F(Sandbox, AnHourWithAnOpenMinuteRunsAtEveryRealMinuteOfTheRepeatedHour) {
     CheckEntries();
   }
   EXPECT_EQ(Launches().size(), 120u);
-}
-
-// The notes say what the walk does on both nights of the zone.
-struct NoteCase {
-  const char* entry;  // Hour, Minute
-  const char* hour;
-  const char* minute;
-  std::vector<std::string> notes;
-};
-
-TEST_F(Sandbox, ClockChangeNotesSayWhatTheWalkDoes) {
-  const NoteCase cases[] = {
-      {"fixed",
-       "2",
-       "30",
-       {"on 2027-03-28 the clock skips 02:00 to 02:59: velmoran starts it once, at 03:00",
-        "on 2027-10-31 the clock repeats 02:00 to 02:59: velmoran starts it once"}},
-      {"open hour",
-       "",
-       "30",
-       {"on 2027-03-28 the clock skips 02:00 to 02:59: it does not start in that hour",
-        "on 2027-10-31 the clock repeats 02:00 to 02:59: it starts in both"}},
-      {"never in the hour", "4", "30", {}},
-  };
-  SetZone(&kBerlin);
-  const std::vector<ClockChange> changes = ClockChangesFrom(Utc(2027, 1, 2, 0, 0), 360);
-  ASSERT_EQ(changes.size(), 2u);
-  EXPECT_EQ(changes[0].utc, Utc(2027, 3, 28, 1, 0));
-  EXPECT_EQ(changes[1].after, 3600);
-  for (const NoteCase& c : cases) {
-    EntryFields fields;
-    fields.lists.hour = c.hour;
-    fields.lists.minute = c.minute;
-    EXPECT_EQ(ClockChangeNotes(fields, changes), c.notes) << c.entry;
-  }
-}
-
-// How many real minutes show a local minute, through the fake zone.
-TEST_F(Sandbox, TrueMinutesOfALocalMinuteFollowTheZone) {
-  SetZone(&kBerlin);
-  const auto count = [](int month, int day, int hour, int minute) {
-    return TrueMinutesOf(LocalMinuteOf({2027, month, day, 0, hour, minute, 0})).size();
-  };
-  EXPECT_EQ(count(3, 28, 1, 59), 1u);
-  EXPECT_EQ(count(3, 28, 2, 0), 0u);
-  EXPECT_EQ(count(3, 28, 2, 59), 0u);
-  EXPECT_EQ(count(3, 28, 3, 0), 1u);
-  EXPECT_EQ(count(10, 31, 1, 59), 1u);
-  EXPECT_EQ(count(10, 31, 2, 30), 2u);
-  EXPECT_EQ(count(10, 31, 3, 0), 1u);
-  const RealMinute second = RealMinuteAt(Utc(2027, 10, 31, 1, 30) / 60);
-  EXPECT_TRUE(second.repeated);
-  const RealMinute after_gap = RealMinuteAt(Utc(2027, 3, 28, 1, 0) / 60);
-  EXPECT_EQ(after_gap.skipped_to - after_gap.skipped_from, 60);
 }
 
 }  // namespace

@@ -33,3 +33,15 @@ const platform::ClockFunctions kFakeClock = {FakeNow, FakeLocalAt};
 void SetFakeTrueTime(std::int64_t utc) { true_time = utc; }
 
 void SetFakeZone(const FakeZone* fake) { zone = fake; }
+
+std::int64_t Utc(int year, int month, int day, int hour, int minute) {
+  return SecondsOf({year, month, day, 0, hour, minute, 0});
+}
+
+const FakeZone kUtc{{}};
+const FakeZone kBerlin{{{Utc(2027, 1, 1, 0, 0), 3600},
+                        {Utc(2027, 3, 28, 1, 0), 7200},
+                        {Utc(2027, 10, 31, 1, 0), 3600}}};
+const FakeZone kNewYork{{{Utc(2027, 1, 1, 0, 0), -18000},
+                         {Utc(2027, 3, 14, 7, 0), -14400},
+                         {Utc(2027, 11, 7, 6, 0), -18000}}};
