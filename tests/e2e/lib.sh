@@ -66,6 +66,34 @@ set_clock() {
   echo "+$(( $(date -u -d "$1" +%s) - $(date +%s) ))" > "$dir/clock"
 }
 
+# own_wine WINE: a Wine prefix, and a server, of this run's own, in $dir,
+# whose programs run on the fake clock (find_faketime, set_clock), in UTC:
+# libfaketime must be loaded in the server too. wined PROGRAM [ARGS...]
+# runs a program there; the server ends with the script.
+own_wine() {
+  find_faketime
+  own_wine_program="$1"
+  wineserver="$(ls /usr/lib/wine/wineserver /usr/lib/wine/wineserver64 2>/dev/null | head -n1 || :)"
+  [[ -n "$wineserver" ]] || fail "no wineserver (Debian package wine64)"
+  trap 'TMPDIR="$dir" WINEPREFIX="$dir/velmoran-wine-$(id -u)" "$wineserver" -k 2>/dev/null || :; rm -rf "$dir"' EXIT
+}
+wined() { "${faked[@]}" TMPDIR="$dir" TZ=UTC "$own_wine_program" "$@"; }
+
+# turn_minutes LOG TEXT DATE...: after the first tick's walk (a first line
+# of LOG holding TEXT), puts the fake clock at each DATE in turn (two
+# seconds before a minute, say) and waits for that minute's walk (one line
+# more).
+turn_minutes() {
+  local log="$1" text="$2" n=1 date
+  shift 2
+  wait_for 60 has_count "$log" "$text" 1 || { cat "$log" >&2 || :; fail "no first walk"; }
+  for date in "$@"; do
+    set_clock "$date"
+    n=$((n + 1))
+    wait_for 20 has_count "$log" "$text" "$n" || { cat "$log" >&2 || :; fail "no walk after $date"; }
+  done
+}
+
 # make_recorder SCRIPT: a program for entries to start. It appends its first
 # argument and the local time (HH:MM and the zone's abbreviation) as one line
 # to the file its second argument names.

@@ -40,13 +40,8 @@ INI
 log="$dir/velmoran.log"
 set_clock "2026-12-14 08:29:00"
 start_velmoran "${faked[@]}" PATH="$dir/bin:$PATH" TZ=UTC "$dir/velmoran"
-show() { cat "$log" >&2 || true; fail "$*"; }
 # The first tick's walk, then 08:30 and 08:31, each two seconds ahead.
-wait_for 20 has_count "$log" "Ended $dir/notes.txt" 1 || show "no first walk"
-set_clock "2026-12-14 08:29:58"
-wait_for 20 has_count "$log" "Ended $dir/notes.txt" 2 || show "no walk at 08:30"
-set_clock "2026-12-14 08:30:58"
-wait_for 20 has_count "$log" "Ended $dir/notes.txt" 3 || show "no walk at 08:31"
+turn_minutes "$log" "Ended $dir/notes.txt" "2026-12-14 08:29:58" "2026-12-14 08:30:58"
 stop_velmoran
 cat "$log"
 

@@ -8,17 +8,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 exe="$1" helper="$2" wine="$3"
-find_faketime
-wineserver="$(ls /usr/lib/wine/wineserver /usr/lib/wine/wineserver64 2>/dev/null | head -n1 || true)"
-[[ -n "$wineserver" ]] || fail "no wineserver (Debian package wine64)"
-clock="$dir/clock"
-set_utc() { echo "+$(( $(date -u -d "$1" +%s) - $(date +%s) ))" > "$clock"; }
-# faked COMMAND...: in this run's own prefix, on the fake clock, in UTC.
-faked() {
-  TMPDIR="$dir" TZ=UTC LD_PRELOAD="$faketime_lib" FAKETIME_TIMESTAMP_FILE="$clock" \
-    FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 "$@"
-}
-trap 'TMPDIR="$dir" WINEPREFIX="$dir/velmoran-wine-$(id -u)" "$wineserver" -k 2>/dev/null || true; rm -rf "$dir"' EXIT
+own_wine "$wine"
 
 mkdir "$dir/tools"
 cp "$exe" "$dir/velmoran.exe"
@@ -26,18 +16,18 @@ cp "$helper" "$dir/tools/record_launch.exe"
 win="$(win_path "$dir")"
 printf '[velmoran]\r\nCheckPeriod=1\r\n[1]\r\nHour=12\r\nMinute=9\r\nProgram=%s\\tools\\record_launch.exe nine\r\n[2]\r\nHour=12\r\nMinute=10\r\nProgram=%s\\tools\\record_launch.exe ten\r\n' \
   "$win" "$win" > "$dir/velmoran.ini"
-set_utc "2027-01-15 12:09:30"
-faked "$wine" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true  # makes the prefix and starts the server
-set_utc "2027-01-15 12:09:45"
-faked "$wine" "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
+set_clock "2027-01-15 12:09:30"
+wined cmd /c exit 0 </dev/null >/dev/null 2>&1 || true  # makes the prefix and starts the server
+set_clock "2027-01-15 12:09:45"
+wined "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
 pid=$!
 record="$dir/tools/record.out"
 wait_for 60 has_count "$record" " ten" 1 || { cat "$dir/velmoran.log" 2>/dev/null; fail "the 12:10 entry did not start"; }
 sleep 1
-offset=$(tr -d '+' < "$clock")
-echo "+$(( offset - 4 ))" > "$clock"  # four seconds back from where the clock is
+offset=$(tr -d '+' < "$dir/clock")
+echo "+$(( offset - 4 ))" > "$dir/clock"  # four seconds back from where the clock is
 sleep 6
-faked "$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true
+wined taskkill /im velmoran.exe >/dev/null 2>&1 || true
 wait "$pid" || true
 pid=""
 cat "$dir/velmoran.log"

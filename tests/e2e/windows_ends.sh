@@ -9,10 +9,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 exe="$1" helper="$2" wine="$3"
-find_faketime
-wineserver="$(ls /usr/lib/wine/wineserver /usr/lib/wine/wineserver64 2>/dev/null | head -n1 || true)"
-[[ -n "$wineserver" ]] || fail "no wineserver (Debian package wine64)"
-trap 'TMPDIR="$dir" WINEPREFIX="$dir/velmoran-wine-$(id -u)" "$wineserver" -k 2>/dev/null || true; rm -rf "$dir"' EXIT
+own_wine "$wine"
 
 mkdir "$dir/tools"
 cp "$exe" "$dir/velmoran.exe"
@@ -21,20 +18,13 @@ printf '@echo off\r\nexit /b 3\r\n' > "$dir/tools/job.cmd"
 win="$(win_path "$dir")"
 printf '[velmoran]\r\nCheckPeriod=1\r\n[1]\r\nProgram=%s\\tools\\job.cmd\r\n[2]\r\nIfRunning=skip\r\nProgram=%s\\tools\\record_launch.exe sleep\r\n' \
   "$win" "$win" > "$dir/velmoran.ini"
-# In this run's own prefix, on the fake clock, in UTC.
-wined() { "${faked[@]}" TMPDIR="$dir" TZ=UTC "$wine" "$@"; }
 set_clock "2027-01-04 12:09:00"
 wined cmd /c exit 0 </dev/null >/dev/null 2>&1 || true  # makes the prefix and starts the server
 wined "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
 pid=$!
 log="$dir/velmoran.log"
-show() { cat "$log" >&2 || true; fail "$*"; }
 # The first tick's walk, then two minute turns, each put two seconds ahead.
-wait_for 60 has_count "$log" "Ended $win\\tools\\job.cmd" 1 || show "no first walk"
-set_clock "2027-01-04 12:09:58"
-wait_for 20 has_count "$log" "Ended $win\\tools\\job.cmd" 2 || show "no walk at 12:10"
-set_clock "2027-01-04 12:10:58"
-wait_for 20 has_count "$log" "Ended $win\\tools\\job.cmd" 3 || show "no walk at 12:11"
+turn_minutes "$log" "Ended $win\\tools\\job.cmd" "2027-01-04 12:09:58" "2027-01-04 12:10:58"
 wined taskkill /im velmoran.exe >/dev/null 2>&1 || true
 rc=0; wait "$pid" || rc=$?; pid=""
 [[ $rc -eq 0 ]] || fail "exit status $rc"
