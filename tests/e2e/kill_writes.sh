@@ -22,16 +22,35 @@ stray_files() {
   find "$dir" -maxdepth 1 \( -name '.velmoran.ini.*' -o -name 'velmoran.ini.*.velmoran-tmp' \) | wc -l
 }
 
-# start_and_kill: a start, killed at a random moment of its start-up writes.
-start_and_kill() {
+start_program() {
   if [[ -n $wine ]]; then "$wine" "$dir/$name" </dev/null >/dev/null 2>&1 &
   else "$dir/$name" </dev/null >/dev/null 2>&1 & fi
   pid=$!
-  # Start-up writes come within the first tenth of a second natively; Wine
-  # takes a few tenths to start the program at all.
-  if [[ -n $wine ]]; then sleep "0.$(( RANDOM % 900 + 100 ))"; else sleep "$(printf '0.%03d' $(( RANDOM % 60 )))"; fi
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+}
+
+# How long a start takes to land its write here (Wine takes tenths of a
+# second to start a program, a sanitizer slows one down): the kills fall at
+# random within twice that, before, during and after the write.
+cp "$pristine" "$dir/velmoran.ini"
+touch -d '-10 seconds' "$dir/velmoran.ini"
+started=$(date +%s%N)
+start_program
+for (( i = 0; i < 12000; i++ )); do
+  grep -q '^\[velmoran\]' "$dir/velmoran.ini" && break
+  sleep 0.005
+done
+grep -q '^\[velmoran\]' "$dir/velmoran.ini" || fail "no write to measure"
+window_ms=$(( ($(date +%s%N) - started) / 500000 ))
+kill -KILL "$pid" 2>/dev/null || :; wait "$pid" 2>/dev/null || :; pid=""
+echo "a start writes within $(( window_ms / 2 )) ms here"
+
+# start_and_kill: a start, killed at a random moment of that window.
+start_and_kill() {
+  start_program
+  local ms=$(( (RANDOM * 32768 + RANDOM) % (window_ms + 1) ))
+  sleep "$(printf '%d.%03d' $(( ms / 1000 )) $(( ms % 1000 )))"
+  kill -KILL "$pid" 2>/dev/null || :
+  wait "$pid" 2>/dev/null || :
   pid=""
 }
 
