@@ -11,8 +11,6 @@ namespace {
 
 std::string said;
 
-}  // namespace
-
 // An IniFile target that is not there and cannot be made (its folder is
 // gone): nothing else would say why no entry starts.
 std::string MissingLine() {
@@ -26,6 +24,8 @@ std::string MissingLine() {
               : std::string("it is not there")) +
          "; no entry runs until it is)";
 }
+
+}  // namespace
 
 bool ReportRefusals() {
   const RefusedFile refused = RefusedSettingsOf(platform::ExecutablePath());

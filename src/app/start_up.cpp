@@ -44,16 +44,16 @@ void Main() {
   // it: velmoran runs on its defaults and says why in the log.
   std::string period;
   std::string unwritten;
+  const std::string standard = DefaultSettingsPathOf(platform::ExecutablePath());
   const RefusedFile refused = RefusedSettingsOf(platform::ExecutablePath());
   if (!refused.why) {
     InitSettings();
     period = SettleCheckPeriod(OwnSectionName());
     unwritten = UnwrittenKeys(OwnSectionName(), period);
-  } else if (refused.path != DefaultSettingsPathOf(platform::ExecutablePath())) {
+  } else if (refused.path != standard) {
     // Only the IniFile target is refused: the default file, trusted, still
     // says how often to look.
-    period = IniRead(OwnSectionName(), kCheckPeriodKey,
-                     DefaultSettingsPathOf(platform::ExecutablePath()));
+    period = IniRead(OwnSectionName(), kCheckPeriodKey, standard);
   }
   platform::SetTimer1Interval(TimerInterval(CheckPeriodSeconds(period)));
   // The path start-up wrote as Program, whether or not the write held.

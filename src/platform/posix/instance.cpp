@@ -24,6 +24,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/posix/internal.h"
 #include "text/ascii.h"
 
 namespace platform {
@@ -100,13 +101,11 @@ int ClaimFolder(std::string& why) {
   return fd;
 }
 
-// The settings file's own folder holds its claim, under a name of its own
-// beside it, when the folder is the user's alone, so no other account can
-// make or hold the name there.
-std::string FolderOf(const std::string& path) {
-  const std::string canonical = Canonical(path);
-  const std::size_t slash = canonical.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : canonical.substr(0, slash);
+// The settings file's own folder, which holds its claim under a name of its
+// own beside it when the folder is the user's alone, so no other account
+// can make or hold the name there.
+std::string ClaimFolderBeside(const std::string& settings_path) {
+  return FolderOrDot(Canonical(settings_path));
 }
 
 std::string LockName(const std::string& settings_path) {
@@ -146,7 +145,7 @@ bool HeldAt(const std::string& folder, const std::string& name) {
 }  // namespace
 
 bool ClaimHeld(const std::string& settings_path) {
-  if (HeldAt(FolderOf(settings_path), BesideName(settings_path))) return true;
+  if (HeldAt(ClaimFolderBeside(settings_path), BesideName(settings_path))) return true;
   const std::string home = AccountHome();
   return !home.empty() && HeldAt(home + "/.cache/velmoran", LockName(settings_path));
 }
@@ -159,8 +158,8 @@ Claim ClaimSettingsFile(const std::string& settings_path) {
   // database names.
   std::string why;
   std::string file = BesideName(settings_path);
-  int folder =
-      open(FolderOf(settings_path).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  int folder = open(ClaimFolderBeside(settings_path).c_str(),
+                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folder >= 0 && !Private(folder)) {
     close(folder);
     folder = -1;
@@ -173,11 +172,11 @@ Claim ClaimSettingsFile(const std::string& settings_path) {
   const int fd = openat(folder, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   const int error = errno;
   close(folder);
-  if (fd < 0) return {true, name + ": " + std::strerror(error)};
+  if (fd < 0) return {true, file + ": " + std::strerror(error)};
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
     close(fd);
-    return {true, name + " is not yours"};
+    return {true, file + " is not yours"};
   }
   struct flock whole = WholeFile();
   if (fcntl(fd, F_OFD_SETLK, &whole) != 0) {

@@ -1,7 +1,5 @@
 #include "platform/posix/profile_cache.h"
 
-#include "platform/write_timing.h"
-
 #include <fcntl.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -15,6 +13,7 @@
 #include "platform/posix/internal.h"
 #include "platform/posix/replace_file.h"
 #include "platform/posix/trust.h"
+#include "platform/write_timing.h"
 
 namespace platform {
 namespace {

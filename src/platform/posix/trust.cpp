@@ -104,9 +104,43 @@ bool AclLetsOthersWrite(const Permissions& node, const Asker& asker) {
   return false;
 }
 
+namespace {
+
+// Why no one but the asker (and root) is alone in charge of what the folder
+// holds, or none: the folder rule, for the file's own folder and for every
+// folder on the way alike. In a sticky folder only a file's owner may
+// replace it.
+Refusal DistrustFolder(const Permissions& folder_node, const Asker& asker) {
+  const struct stat& folder = folder_node.st;
+  if (!TrustedOwner(folder.st_uid, asker)) return {RefusalCode::kForeignFolder};
+  if (folder.st_mode & S_ISVTX) return {};
+  if (OthersMayWrite(folder, asker)) return {RefusalCode::kOthersWriteFolder};
+  if (AclLetsOthersWrite(folder_node, asker)) return {RefusalCode::kAclWritesFolder};
+  return {};
+}
+
+// Judges as the asker alone first (the user, no private group known), and
+// asks the account database only when a group could write: the user's
+// private group is the one thing only it can tell, and without a group
+// entry that writes the name-service modules stay unloaded.
+template <typename Judge>
+Refusal JudgeAsUser(const Asker& alone_asker, Judge judge) {
+  const Refusal alone = judge(alone_asker);
+  switch (alone.code) {
+    case RefusalCode::kGroupWrites:
+    case RefusalCode::kAclWrites:
+    case RefusalCode::kOthersWriteFolder:
+    case RefusalCode::kAclWritesFolder:
+      return judge(RunningUser());
+    default:
+      return alone;
+  }
+}
+
+}  // namespace
+
 Refusal Distrust(const Permissions& file_node, const Permissions& folder_node, const Asker& asker) {
   const struct stat& file = file_node.st;
-  const struct stat& folder = folder_node.st;
   if (S_ISDIR(file.st_mode)) return {RefusalCode::kFolder};
   if (!S_ISREG(file.st_mode)) return {RefusalCode::kNotRegular};
   if (!TrustedOwner(file.st_uid, asker)) return {RefusalCode::kForeignOwner};
@@ -117,13 +151,7 @@ Refusal Distrust(const Permissions& file_node, const Permissions& folder_node, c
   if (file.st_mode & S_IWOTH) return {RefusalCode::kAnyoneWrites};
   if (OthersMayWrite(file, asker)) return {RefusalCode::kGroupWrites};
   if (AclLetsOthersWrite(file_node, asker)) return {RefusalCode::kAclWrites};
-  if (!TrustedOwner(folder.st_uid, asker)) return {RefusalCode::kForeignFolder};
-  // In a sticky folder only the file's owner may replace it.
-  if (!(folder.st_mode & S_ISVTX)) {
-    if (OthersMayWrite(folder, asker)) return {RefusalCode::kOthersWriteFolder};
-    if (AclLetsOthersWrite(folder_node, asker)) return {RefusalCode::kAclWritesFolder};
-  }
-  return {};
+  return DistrustFolder(folder_node, asker);
 }
 
 namespace {
@@ -174,15 +202,13 @@ namespace {
 // owner, or its bits or ACL unless it is sticky. What cannot be read of it
 // counts against it.
 bool JudgeFolder(int fd, const struct stat& st, const Asker& asker) {
-  if (!TrustedOwner(st.st_uid, asker)) return true;
-  if (st.st_mode & S_ISVTX) return false;
   Permissions node{st, ""};
-  if (!AclOfPath("/proc/self/fd/" + std::to_string(fd), node.acl)) return true;
-  if (!OthersMayWrite(st, asker) && !AclLetsOthersWrite(node, asker)) return false;
-  // A group entry may be the user's private group, which only the account
-  // database can tell: asked only now that a group could write.
-  const Asker full = RunningUser();
-  return OthersMayWrite(st, full) || AclLetsOthersWrite(node, full);
+  // The ACL is read only where it can matter: a folder of the user's (or
+  // root's) that is not sticky.
+  const bool acl_matters = TrustedOwner(st.st_uid, asker) && !(st.st_mode & S_ISVTX);
+  if (acl_matters && !AclOfPath("/proc/self/fd/" + std::to_string(fd), node.acl)) return true;
+  return static_cast<bool>(
+      JudgeAsUser(asker, [&node](const Asker& a) { return DistrustFolder(node, a); }));
 }
 
 }  // namespace
@@ -222,20 +248,8 @@ Refusal DistrustOpened(int fd, int folder_fd) {
   if (fstat(folder_fd, &folder.st) != 0) return {RefusalCode::kUnreadable, errno};
   if (!AclOfPath("/proc/self/fd/" + std::to_string(folder_fd), folder.acl))
     return {RefusalCode::kAclUnreadable};
-  // The account database is asked only when a group could write, since the
-  // user's private group is the one thing only it can tell: without a group
-  // entry that writes, the user alone decides, and the name-service modules
-  // stay unloaded.
-  const Refusal alone = Distrust(file, folder, RunningUserAlone());
-  switch (alone.code) {
-    case RefusalCode::kGroupWrites:
-    case RefusalCode::kAclWrites:
-    case RefusalCode::kOthersWriteFolder:
-    case RefusalCode::kAclWritesFolder:
-      return Distrust(file, folder, RunningUser());
-    default:
-      return alone;
-  }
+  return JudgeAsUser(RunningUserAlone(),
+                     [&](const Asker& asker) { return Distrust(file, folder, asker); });
 }
 
 }  // namespace platform

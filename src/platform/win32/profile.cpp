@@ -17,19 +17,7 @@ namespace platform {
 
 namespace {
 
-// The object's owner and access list, judged; unreadable when they cannot
-// be read.
-Refusal DistrustObject(const std::string& path, PSID user, bool folder) {
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  const DWORD error = GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT,
-                                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                                            nullptr, nullptr, nullptr, nullptr, &descriptor);
-  if (error != ERROR_SUCCESS) return {RefusalCode::kUnjudged};
-  const Refusal why = DistrustDescriptor(descriptor, user, folder);
-  LocalFree(descriptor);
-  return why;
-}
-
+// The object's owner and access list; null when they cannot be read.
 PSECURITY_DESCRIPTOR DescriptorOf(const std::string& path) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT,
@@ -38,6 +26,16 @@ PSECURITY_DESCRIPTOR DescriptorOf(const std::string& path) {
     return nullptr;
   }
   return descriptor;
+}
+
+// The object's owner and access list, judged; what cannot be read is
+// refused.
+Refusal DistrustObject(const std::string& path, PSID user, bool folder) {
+  const PSECURITY_DESCRIPTOR descriptor = DescriptorOf(path);
+  if (descriptor == nullptr) return {RefusalCode::kUnjudged};
+  const Refusal why = DistrustDescriptor(descriptor, user, folder);
+  LocalFree(descriptor);
+  return why;
 }
 
 // Whether another account may rename away a folder on the way to the file,

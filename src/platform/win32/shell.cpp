@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/win32/stamp.h"
+
 namespace platform {
 
 // Programs and documents alike go to the program the shell finds for them.
@@ -106,10 +108,7 @@ ProcessEnd SystemPollProcess(ProcessId process) {
   end.code = code;
   FILETIME created, exited, kernel, user;
   if (GetProcessTimes(handle, &created, &exited, &kernel, &user)) {
-    const auto ticks = [](const FILETIME& t) {
-      return (static_cast<std::int64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-    };
-    end.ran_ms = (ticks(exited) - ticks(created)) / 10'000;  // 100 ns ticks
+    end.ran_ms = static_cast<std::int64_t>(Ticks(exited) - Ticks(created)) / 10'000;  // 100 ns
   }
   return end;
 }
