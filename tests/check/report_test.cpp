@@ -198,6 +198,47 @@ TEST_F(Checker, EntriesPastTheSectionListAreNamedTruly) {
   EXPECT_NE(ReportText(report).find("past the room of the section list"), std::string::npos);
 }
 
+// An entry whose file is missing is skipped by velmoran: the text says so
+// in place of next starts that would never come.
+TEST_F(Checker, AnEntryWithAMissingFileSaysItIsSkipped) {
+  const Report report = Check(Entry("[2]\nProgram=" + Path("gone.exe") + " -x\n"));
+  const std::string text = ReportText(report);
+  EXPECT_NE(text.find("  next starts: none while " + Path("gone.exe") +
+                      " is missing: velmoran skips the entry\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  next starts: 2026-12-14 08:30 Monday"), std::string::npos) << text;
+}
+
+// A file no program opens: the fix names what works on this system alone,
+// chmod where there is one, and a program for its type on Windows.
+TEST_F(Checker, TheFixForAFileNothingOpensFitsTheSystem) {
+  Write("notes.velmoran-no-such-type", "text");
+#ifndef _WIN32
+  // No opener on the PATH, as on a machine without a desktop.
+  const char* saved = std::getenv("PATH");
+  const std::string path = saved != nullptr ? saved : "";
+  setenv("PATH", folder_.c_str(), 1);
+#endif
+  const Report report = Check(Entry("[2]\nProgram=" + Path("notes.velmoran-no-such-type") + "\n"));
+#ifndef _WIN32
+  setenv("PATH", path.c_str(), 1);
+#endif
+  std::string fix;
+  for (const Warning& w : report.warnings) {
+    if (w.where == "[2] Program" && w.problem.find("neither a program") != std::string::npos)
+      fix = w.fix;
+  }
+  ASSERT_FALSE(fix.empty()) << ReportText(report);
+#ifdef _WIN32
+  EXPECT_EQ(fix.find("chmod"), std::string::npos) << fix;
+  EXPECT_NE(fix.find("Open with"), std::string::npos) << fix;
+#else
+  EXPECT_NE(fix.find("chmod +x"), std::string::npos) << fix;
+  EXPECT_EQ(fix.find("Open with"), std::string::npos) << fix;
+#endif
+}
+
 TEST_F(Checker, TheQuoteTrapIsNamed) {
   Write("my tool.exe", "x");
   const Report report = Check(Entry("[2]\nProgram=\"" + Path("my tool.exe") + "\"\n"));
