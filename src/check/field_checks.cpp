@@ -5,6 +5,7 @@
 #include "check/closest_name.h"
 #include "launcher/calendar.h"
 #include "launcher/matching.h"
+#include "text/ascii.h"
 #include "text/strings.h"
 
 namespace {
@@ -78,7 +79,7 @@ ItemCheck CheckYear(const std::string& item, int this_year, std::vector<std::str
     return {{}, false};
   }
   const int year = std::stoi(item);
-  if (item[0] == '0') {
+  if (ascii::HasLeadingZero(item)) {
     problems.push_back("\"" + item + "\" has a leading zero and matches nothing");
     return {{std::to_string(year)}};
   }
@@ -107,7 +108,7 @@ ItemCheck CheckNumber(const TimeField& field, const std::string& item,
                        std::to_string(field.lowest) + "-" + std::to_string(field.highest) + ")");
     return {};  // dropped from the fix
   }
-  if (item.size() > 1 && item[0] == '0') {
+  if (ascii::HasLeadingZero(item)) {
     problems.push_back("\"" + item + "\" has a leading zero and matches nothing");
   }
   return {{std::to_string(n)}};
@@ -167,10 +168,7 @@ ItemCheck CheckItem(const TimeField& field, const std::string& item, int this_ye
 
 }  // namespace
 
-bool IsNumber(const std::string& text) {
-  return !text.empty() && text.size() <= 9 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool IsNumber(const std::string& text) { return text.size() <= 9 && ascii::IsDigits(text); }
 
 bool CheckField(const std::string& where, const TimeField& field, const std::string& value,
                 int this_year, std::vector<Warning>& out) {

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "text/ascii.h"
+#include "text/profile_lines.h"
 #include "text/profile_encoding.h"
 
 std::unique_ptr<const ini::ProfileIndex> ReadRawSettings(const std::string& path) {
@@ -25,28 +26,20 @@ std::vector<Warning> UnclosedHeaders(const std::string& text) {
   std::vector<Warning> found;
   std::string above = "the start of the file";
   std::size_t number = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
+  ini::ForEachLine(text, [&](const ini::ProfileLine& line) {
     ++number;
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first != std::string::npos && line[first] == '[') {
-      const std::size_t close = line.find(']', first);
-      if (close != std::string::npos) {
-        above = "[" + line.substr(first + 1, close - first - 1) + "]";
-      } else {
-        found.push_back({"line " + std::to_string(number),
-                         "\"" + line.substr(first) +
-                             "\" has no closing ], so it is no section "
-                             "header: the keys under it belong to " +
-                             above,
-                         line.substr(first) + " -> " + line.substr(first) + "]"});
-      }
+    if (line.kind == ini::LineKind::kSection) {
+      above = "[" + std::string(ini::HeaderName(line)) + "]";
+    } else if (line.kind == ini::LineKind::kOpenHeader) {
+      const std::string written(ascii::TrimBlanks(line.content));
+      found.push_back({"line " + std::to_string(number),
+                       "\"" + written +
+                           "\" has no closing ], so it is no section header: the keys under it "
+                           "belong to " +
+                           above,
+                       written + " -> " + written + "]"});
     }
-    at = end;
-    if (at < text.size() && text[at] == '\r') ++at;
-    if (at < text.size() && text[at] == '\n') ++at;
-  }
+    return true;
+  });
   return found;
 }

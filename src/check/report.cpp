@@ -13,6 +13,7 @@
 #include "settings/check_period.h"
 #include "settings/ini.h"
 #include "settings/schema.h"
+#include "text/ascii.h"
 #include "text/strings.h"
 
 namespace {
@@ -55,7 +56,7 @@ void CheckSections(Report& report, const platform::LocalTime& now, int next_coun
                                  "merge the later [" + name + "] into the first"});
     }
     seen.push_back(name);
-    if (IsNumber(name) && name.size() > 1 && name[0] == '0') {
+    if (IsNumber(name) && ascii::HasLeadingZero(name)) {
       report.warnings.push_back({"[" + name + "]", "numbers with a leading zero are not entries",
                                  "[" + name + "] -> [" + std::to_string(std::stoi(name)) + "]"});
     }
@@ -72,7 +73,7 @@ void CheckSections(Report& report, const platform::LocalTime& now, int next_coun
                                "use fewer sections, or spread the entries over two velmorans"});
   }
   for (const std::string& name : names) {
-    if (IsNumber(name) && name[0] != '0' && std::stol(name) > n) {
+    if (IsNumber(name) && !ascii::HasLeadingZero(name) && std::stol(name) > n) {
       report.never_read.push_back(name);
       report.warnings.push_back(
           {"[" + name + "]",

@@ -8,15 +8,13 @@
 #include "launcher/calendar.h"
 #include "launcher/clock_rule.h"
 #include "launcher/matching.h"
+#include "text/ascii.h"
 
 namespace {
 
 // The year a list item names, if it is one to four digits, or -1.
 int YearOf(const std::string& item) {
-  const bool digits =
-      !item.empty() && item.size() <= 4 &&
-      std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
-  return digits ? std::stoi(item) : -1;
+  return item.size() <= 4 && ascii::IsDigits(item) ? std::stoi(item) : -1;
 }
 
 // The last year the search must look at: 400 years on, or the last year a
@@ -34,8 +32,7 @@ bool NoYearFrom(const std::string& list, int from_year) {
   if (ListMatches(list, std::to_string(from_year))) return false;
   for (const std::string& item : ListItems(list)) {
     // "02027" is no year the clock ever shows.
-    const int year = YearOf(item);
-    if (year >= from_year && std::to_string(year) == item) return false;
+    if (YearOf(item) >= from_year && !ascii::HasLeadingZero(item)) return false;
   }
   return true;
 }

@@ -3,12 +3,9 @@
 #include <cmath>
 
 #include "settings/schema.h"
+#include "text/ascii.h"
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
+using ascii::IsDigit;
 
 double ValueNumber(const std::string& text) {
   // Only plain decimal notation counts: "0x10", "inf" and "nan" are not

@@ -24,6 +24,24 @@ inline std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Numbers in the settings file (entry sections, time fields, CheckPeriod)
+// are plain decimal digits; "+5", " 5" and "5.0" are not.
+inline bool IsDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+// "05" is digits, but never the text of a number as the clock or the walk
+// writes it, so it matches nothing.
+inline bool HasLeadingZero(std::string_view digits) {
+  return digits.size() > 1 && digits[0] == '0';
+}
+
 inline bool EqualFolded(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

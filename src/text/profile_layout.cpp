@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "text/ascii.h"
+#include "text/profile_lines.h"
 
 namespace ini {
 namespace {
@@ -23,32 +24,28 @@ std::string Plain(std::string_view text) {
   return plain;
 }
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find_first_of("\r\n");
-    const std::string_view line = TrimBlanks(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty()) lines.push_back(line);
-  }
+// The lines with content, each as the shared reader classed it.
+std::vector<ProfileLine> Lines(std::string_view text) {
+  std::vector<ProfileLine> lines;
+  ForEachLine(text, [&](ProfileLine line) {
+    line.content = TrimBlanks(line.content);
+    if (!line.content.empty()) lines.push_back(line);
+    return true;
+  });
   return lines;
 }
 
-bool IsKeyLine(std::string_view line, std::string_view key) {
-  const std::size_t equals = line.find('=');
-  const std::string_view name = TrimBlanks(line.substr(0, equals));
-  return line[0] != ';' && line[0] != '[' && ascii::EqualFolded(name, key);
+bool IsKeyLine(const ProfileLine& line, std::string_view key) {
+  return line.kind == LineKind::kText && ascii::EqualFolded(KeyOfLine(line).name, key);
 }
 
-bool IsKeyLineWith(std::string_view line, std::string_view key, std::string_view value) {
-  const std::size_t equals = line.find('=');
-  return equals != std::string_view::npos && IsKeyLine(line, key) &&
-         TrimBlanks(line.substr(equals + 1)) == value;
+bool IsKeyLineWith(const ProfileLine& line, std::string_view key, std::string_view value) {
+  const ProfileKey found = line.kind == LineKind::kText ? KeyOfLine(line) : ProfileKey{};
+  return found.has_value && ascii::EqualFolded(found.name, key) && found.value == value;
 }
 
-bool IsHeader(std::string_view line, std::string_view section) {
-  return line.size() >= 2 && line.front() == '[' && line.back() == ']' &&
-         ascii::EqualFolded(TrimBlanks(line.substr(1, line.size() - 2)), section);
+bool IsHeader(const ProfileLine& line, std::string_view section) {
+  return line.kind == LineKind::kSection && ascii::EqualFolded(HeaderName(line), section);
 }
 
 bool EndsInLineEnd(std::string_view text) {
@@ -65,8 +62,8 @@ bool WrittenAsAsked(std::string_view original, std::string_view written, std::st
   if (EndsInLineEnd(original) && !EndsInLineEnd(written)) return false;
   const std::string before_text = Plain(original);
   const std::string after_text = Plain(written);
-  const std::vector<std::string_view> before = Lines(before_text);
-  const std::vector<std::string_view> after = Lines(after_text);
+  const std::vector<ProfileLine> before = Lines(before_text);
+  const std::vector<ProfileLine> after = Lines(after_text);
   section = TrimBlanks(section);
   key = TrimBlanks(key);
   value = TrimBlanks(value);
@@ -74,7 +71,7 @@ bool WrittenAsAsked(std::string_view original, std::string_view written, std::st
   std::size_t j = 0;
   int changed = 0;  // lines of the key's own, or a new header: two at most
   while (i < before.size() || j < after.size()) {
-    if (i < before.size() && j < after.size() && before[i] == after[j]) {
+    if (i < before.size() && j < after.size() && before[i].content == after[j].content) {
       ++i, ++j;
     } else if (j < after.size() &&
                (IsKeyLineWith(after[j], key, value) || IsHeader(after[j], section))) {

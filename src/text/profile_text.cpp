@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "text/ascii.h"
+#include "text/profile_lines.h"
 
 namespace ini {
 namespace {
@@ -14,50 +15,15 @@ using ascii::TrimBlanks;
 
 bool SameName(std::string_view a, std::string_view b) { return ascii::EqualFolded(a, b); }
 
-// kText is any other line with content; KeyOf tells whether it is a key.
-enum class Kind { kOther, kSection, kText };
+using Line = ProfileLine;
 
-// One line of the file. begin..end is its content, next is where the
-// following line starts (after CR LF, LF or CR). Names and values are worked
-// out only for the lines that need them: most lines of a long file belong to
-// sections nobody asked about.
-struct Line {
-  std::string_view content;
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  std::size_t next = 0;
-  Kind kind = Kind::kOther;
-};
-
-Line Classify(std::string_view text, std::size_t begin, std::size_t end, std::size_t next) {
-  Line line{text.substr(begin, end - begin), begin, end, next, Kind::kOther};
-  std::size_t first = 0;
-  while (first < line.content.size() && IsBlank(line.content[first])) ++first;
-  if (first == line.content.size() || line.content[first] == ';') return line;
-  if (line.content[first] == '[') {
-    if (line.content.rfind(']') != std::string_view::npos) line.kind = Kind::kSection;
-    return line;
-  }
-  line.kind = Kind::kText;
-  return line;
-}
-
-std::string_view SectionName(const Line& line) {
-  const std::string_view t = TrimBlanks(line.content);
-  return TrimBlanks(t.substr(1, t.rfind(']') - 1));
-}
-
-// A line of text is a key: the name is what stands before its "=", or the
-// whole line when it has none. A key without "=" has no value; it is found
-// by name (and then gives the default, hiding any later key of that name),
-// but it is left out of the list of key names, as the platform does. Any
-// other line gives a key without a name.
+// Names and values are worked out only for the lines that need them: most
+// lines of a long file belong to sections nobody asked about. A key without
+// "=" has no value; it is found by name (and then gives the default, hiding
+// any later key of that name), but it is left out of the list of key names,
+// as the platform does. Any other line gives a key without a name.
 ProfileKey KeyOf(const Line& line) {
-  if (line.kind != Kind::kText) return {};
-  const std::size_t eq = line.content.find('=');
-  if (eq == std::string_view::npos) return ProfileKey{TrimBlanks(line.content), {}, false};
-  return ProfileKey{TrimBlanks(line.content.substr(0, eq)), TrimBlanks(line.content.substr(eq + 1)),
-                    true};
+  return line.kind == LineKind::kText ? KeyOfLine(line) : ProfileKey{};
 }
 
 // Where a new value goes: it takes the place of the old one and keeps the
@@ -67,25 +33,6 @@ std::size_t ValueStart(const Line& line) {
   std::size_t at = eq + 1;
   while (at < line.content.size() && IsBlank(line.content[at])) ++at;
   return line.begin + (at == line.content.size() ? eq + 1 : at);
-}
-
-// Calls visit(line) for each line until it returns false.
-template <typename Visit>
-void ForEachLine(std::string_view text, Visit visit) {
-  const char* const data = text.data();
-  const std::size_t size = text.size();
-  std::size_t pos = 0;
-  while (pos < size) {
-    // CR LF, LF and a lone CR all end a line; one look at each character
-    // keeps a file of CR-only lines as quick as any other.
-    std::size_t end = pos;
-    while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
-    std::size_t next = end;
-    if (end < size)
-      next = (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') ? end + 2 : end + 1;
-    if (!visit(Classify(text, pos, end, next))) return;
-    pos = next;
-  }
 }
 
 // Copies a NUL-separated list the way the platform does: when it does not
@@ -150,8 +97,8 @@ ProfileIndex::ProfileIndex(std::string file_text) : text(std::move(file_text)) {
   std::uint64_t list_used = 0;
   ProfileSection* current = nullptr;
   ForEachLine(text, [&](const Line& line) {
-    if (line.kind == Kind::kSection) {
-      const std::string_view name = SectionName(line);
+    if (line.kind == LineKind::kSection) {
+      const std::string_view name = HeaderName(line);
       list_used += name.size() + 1;
       const auto number = static_cast<std::uint32_t>(sections.size());
       sections.push_back(ProfileSection{name, {}, list_used});
@@ -251,9 +198,9 @@ std::string ProfileTextSet(std::string_view text, std::string_view section, std:
   std::size_t replace_to = 0;
   bool assign = false;
   ForEachLine(text, [&](const Line& line) {
-    if (line.kind == Kind::kSection) {
+    if (line.kind == LineKind::kSection) {
       if (seen_section) return false;
-      in_section = SameName(SectionName(line), section);
+      in_section = SameName(HeaderName(line), section);
       seen_section = in_section;
       if (in_section) insert_at = line.next;
     } else if (const ProfileKey found = in_section ? KeyOf(line) : ProfileKey{};

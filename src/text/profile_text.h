@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text/profile_lines.h"
+
 namespace ini {
 
 // Names are matched without regard to letter case (A to Z).
@@ -17,12 +19,6 @@ struct FoldedHash {
 };
 struct FoldedEqual {
   bool operator()(std::string_view a, std::string_view b) const noexcept;
-};
-
-struct ProfileKey {
-  std::string_view name;
-  std::string_view value;  // outer blanks removed, quotes still on
-  bool has_value = true;   // false for a line without "="
 };
 
 struct ProfileSection {
