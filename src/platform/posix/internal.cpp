@@ -61,14 +61,6 @@ std::string FolderOrDot(const std::string& path) {
   return folder.empty() ? "." : folder;
 }
 
-std::string LinkTarget(const std::string& path) {
-  char target[PATH_MAX];
-  const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
-  if (n <= 0) return "";
-  const std::string t(target, static_cast<std::size_t>(n));
-  return t.front() == '/' ? t : JoinPath(FolderOf(path), t);
-}
-
 int OpenReadOnly(const std::string& path) {
   return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 }

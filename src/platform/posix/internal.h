@@ -44,10 +44,6 @@ bool ClosePending();
 // The folder that holds path, or "." for a bare name.
 std::string FolderOrDot(const std::string& path);
 
-// Where the symbolic link at path points, joined to the link's folder when
-// it is relative; "" when path is no link or cannot be read.
-std::string LinkTarget(const std::string& path);
-
 // path opened for reading: no controlling terminal, no wait on a FIFO, not
 // inherited by launches. -1 and errno on failure.
 int OpenReadOnly(const std::string& path);

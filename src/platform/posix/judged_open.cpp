@@ -128,4 +128,14 @@ int OpenJudged(const std::string& path, int flags, Refusal& link, int* folder_fd
   return fd;
 }
 
+int OpenJudgedFolder(const std::string& path, std::string& last, Refusal& why) {
+  const int walked = WalkToFolder(path, RunningUserAlone(), why, last);
+  if (walked < 0) return -1;
+  const int dir = openat(walked, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int error = errno;
+  close(walked);
+  errno = error;
+  return dir;
+}
+
 }  // namespace platform

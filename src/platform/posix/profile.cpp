@@ -4,6 +4,7 @@
 #include "platform/profile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "platform/posix/internal.h"
 #include "platform/posix/profile_cache.h"
 #include "platform/posix/replace_file.h"
+#include "platform/posix/trust.h"
 
 namespace platform {
 namespace {
@@ -50,6 +52,22 @@ bool HasOddByte(const CachedFile& file) {
   return true;
 }
 
+// Replaces the file inside the folder the walk reaches and judges, by names
+// within it: the file replaced is the one read (ReplaceFile checks its
+// stamp), wherever a link or a rename elsewhere on the way points now.
+Outcome WriteThroughFolder(const std::string& path, const std::string& bytes,
+                           const struct stat* old) {
+  Refusal why;
+  WriteTarget target{-1, "", path};
+  target.dir = OpenJudgedFolder(path, target.leaf, why);
+  if (target.dir < 0) return Outcome::kFailed;
+  struct stat written {};
+  const Outcome outcome = ReplaceFile(target, bytes, old, &written);
+  close(target.dir);
+  if (outcome == Outcome::kDone) our_last_write = written;
+  return outcome;
+}
+
 }  // namespace
 
 ProfileOperation::ProfileOperation() { OpenOperation(); }
@@ -84,15 +102,14 @@ bool SystemWritePrivateProfileStringA(const char* section, const char* key, cons
   // Nothing is written into a file that is not ours, nor through a link
   // that is not.
   if (Load(file).state == FileState::kRefused) return false;
-  const std::string target = WriteTarget(file);
   // An editor that saves while we write wins; our change is then made again
   // on what it saved. The file is judged still by the stamp of what was
   // actually read, so a save that begins between a look and the read is
   // seen too.
   const std::int64_t give_up = NowNs() + kLongestWaitNs;
   for (int attempt = 0; attempt < kWriteTries;) {
-    ForgetLook(target);
-    const CachedFile& now = Load(target);
+    ForgetLook(file);
+    const CachedFile& now = Load(file);
     if (now.state == FileState::kRead && !AtRest(now.st)) {
       if (NowNs() >= give_up) return false;
       // Each wait ends by the deadline, and at once for a close request.
@@ -109,14 +126,10 @@ bool SystemWritePrivateProfileStringA(const char* section, const char* key, cons
     if (existed && updated == text) return true;
     if (existed && HasOddByte(now)) return false;
     const struct stat old = now.st;
-    struct stat written {};
-    const Outcome outcome = ReplaceFile(target, ini::EncodeText(updated, now.encoding),
-                                        existed ? &old : nullptr, &written);
-    // The copy in memory is stale now: the next use reads what we wrote,
-    // under whichever name it asks.
-    Forget(target);
+    const Outcome outcome =
+        WriteThroughFolder(file, ini::EncodeText(updated, now.encoding), existed ? &old : nullptr);
+    // The copy in memory is stale now: the next use reads what we wrote.
     Forget(file);
-    if (outcome == Outcome::kDone) our_last_write = written;
     if (outcome != Outcome::kChanged) return outcome == Outcome::kDone;
   }
   return false;

@@ -33,18 +33,6 @@ bool SameStamp(const struct stat& a, const struct stat& b) {
          SameTime(a.st_mtim, b.st_mtim) && SameTime(a.st_ctim, b.st_ctim);
 }
 
-// A settings path that is a symbolic link stays a link: the file it points
-// to is the one that gets the new content.
-std::string WriteTarget(const std::string& path) {
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) != nullptr) return resolved;
-  // A link to a file that does not exist yet: create the file it names.
-  const std::string target = LinkTarget(path);
-  return target.empty() ? path : target;
-}
-
 namespace {
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -72,33 +60,29 @@ bool KeepPermissions(int fd, const struct stat* old, int old_fd) {
          errno == EOPNOTSUPP;
 }
 
-void SyncFolder(const std::string& target) {
-  const int dir = open(FolderOrDot(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
-}
-
 // Puts the whole new file under the target's name, if the target is still
 // what it was when read (old), or still absent (no old).
-Outcome Install(NewFile& file, const std::string& target, const struct stat* old) {
+// The name is looked at as it is (no link followed): the file judged and
+// read is the one replaced, or the change is given up.
+Outcome Install(NewFile& file, const WriteTarget& target, const struct stat* old) {
+  const int dir = target.dir;
+  const char* const leaf = target.leaf.c_str();
   if (old == nullptr && file.temp.empty()) {
     // A nameless new file takes the target's name directly, and only if
     // nobody made that file meanwhile.
-    if (LinkNameless(file, target)) return Outcome::kDone;
+    if (LinkNameless(file, dir, leaf)) return Outcome::kDone;
     return errno == EEXIST ? Outcome::kChanged : Outcome::kFailed;
   }
-  if (!NameNewFile(file, target)) return Outcome::kFailed;
+  if (!NameNewFile(file, dir, leaf)) return Outcome::kFailed;
   struct stat now {};
-  const int error = stat(target.c_str(), &now) == 0 ? 0 : errno;
+  const int error = fstatat(dir, leaf, &now, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
   if (old == nullptr) {
     if (error != ENOENT) return Outcome::kChanged;
-    if (link(file.temp.c_str(), target.c_str()) == 0) return Outcome::kDone;
+    if (linkat(dir, file.temp.c_str(), dir, leaf, 0) == 0) return Outcome::kDone;
     return errno == EEXIST ? Outcome::kChanged : Outcome::kFailed;
   }
   if (error != 0 || !SameStamp(now, *old)) return Outcome::kChanged;
-  if (rename(file.temp.c_str(), target.c_str()) != 0) return Outcome::kFailed;
+  if (renameat(dir, file.temp.c_str(), dir, leaf) != 0) return Outcome::kFailed;
   file.temp.clear();
   return Outcome::kDone;
 }
@@ -110,7 +94,7 @@ Outcome Install(NewFile& file, const std::string& target, const struct stat* old
 // wait, which lasts a second past the save's last change: a save is never
 // dropped for a close. Only an editor still writing after the writers'
 // longest wait ends it, and standard error says so.
-void Rescue(int old_fd, const std::string& target, const struct stat& ours) {
+void Rescue(int old_fd, const WriteTarget& target, const struct stat& ours) {
   const std::int64_t give_up = NowNs() + kLongestWaitMs * 1'000'000;
   struct stat st {};
   do {
@@ -120,7 +104,7 @@ void Rescue(int old_fd, const std::string& target, const struct stat& ours) {
       std::fprintf(stderr,
                    "velmoran: %s: a save into the old file was still going on after %lld s; "
                    "not put back\n",
-                   target.c_str(), static_cast<long long>(kLongestWaitMs / 1000));
+                   target.path.c_str(), static_cast<long long>(kLongestWaitMs / 1000));
       return;
     }
     SleepUntil(std::min(settled, give_up));
@@ -133,31 +117,48 @@ void Rescue(int old_fd, const std::string& target, const struct stat& ours) {
 
 }  // namespace
 
-Outcome ReplaceFile(const std::string& target, const std::string& bytes, const struct stat* old,
+Outcome ReplaceFile(const WriteTarget& target, const std::string& bytes, const struct stat* old,
                     struct stat* written) {
+  // The old file, held open across the rename, to see whether someone wrote
+  // into it just then. It must be the file that was read: its permissions
+  // are the ones the new file takes.
+  int old_fd = -1;
+  if (old != nullptr) {
+    old_fd = openat(target.dir, target.leaf.c_str(),
+                    O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat held {};
+    if (old_fd < 0 || fstat(old_fd, &held) != 0 || held.st_ino != old->st_ino ||
+        held.st_dev != old->st_dev) {
+      const bool gone = old_fd >= 0 || errno == ENOENT || errno == ELOOP;
+      if (old_fd >= 0) close(old_fd);
+      return gone ? Outcome::kChanged : Outcome::kFailed;
+    }
+  }
   // A folder where no new file can be made leaves the file as it is: a
   // rewrite in place would be torn by a kill or a full disk.
-  NewFile file = OpenNewFile(target);
-  if (file.fd < 0) return Outcome::kFailed;
+  NewFile file = OpenNewFile(target.dir, target.leaf);
+  if (file.fd < 0) {
+    if (old_fd >= 0) close(old_fd);
+    return Outcome::kFailed;
+  }
   // Only root can give the file back to its owner; for anyone else this
   // fails harmlessly and the file becomes theirs, as any editor would leave it.
   if (old != nullptr && fchown(file.fd, old->st_uid, old->st_gid) != 0) {
   }
-  // The old file, held open across the rename, to see whether someone wrote
-  // into it just then.
-  const int old_fd = old != nullptr ? OpenReadOnly(target) : -1;
   const bool whole = KeepPermissions(file.fd, old, old_fd) && WriteAll(file.fd, bytes) &&
                      fsync(file.fd) == 0 && fstat(file.fd, written) == 0;
   Outcome outcome = whole ? Install(file, target, old) : Outcome::kFailed;
   close(file.fd);
-  if (!file.temp.empty()) unlink(file.temp.c_str());
-  if (outcome == Outcome::kDone) SyncFolder(target);
+  if (!file.temp.empty()) unlinkat(target.dir, file.temp.c_str(), 0);
+  if (outcome == Outcome::kDone) fsync(target.dir);
   struct stat after {};
   if (outcome == Outcome::kDone && old_fd >= 0 && fstat(old_fd, &after) == 0 &&
       after.st_ino == old->st_ino &&
       (after.st_size != old->st_size || ContentChangedNs(after) != ContentChangedNs(*old))) {
     struct stat ours = *written;
-    if (stat(target.c_str(), &ours) == 0) Rescue(old_fd, target, ours);
+    if (fstatat(target.dir, target.leaf.c_str(), &ours, AT_SYMLINK_NOFOLLOW) == 0) {
+      Rescue(old_fd, target, ours);
+    }
     outcome = Outcome::kChanged;
   }
   if (old_fd >= 0) close(old_fd);

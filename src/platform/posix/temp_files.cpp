@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "platform/paths.h"
 #include "platform/posix/internal.h"
+#include "platform/posix/trust.h"
 #include "platform/profile.h"
 
 namespace platform {
@@ -21,13 +23,11 @@ namespace {
 // for, so a user's own ".NAME.backup" is never taken for one.
 constexpr std::size_t kTempSuffixLength = 6;
 
-std::string TempPrefix(const std::string& target) {
-  return "." + FileNameOf(target) + ".velmoran-";
-}
+std::string TempPrefix(const std::string& leaf) { return "." + leaf + ".velmoran-"; }
 
 // The suffix comes from the kernel's random source: a name another account
 // could foresee is one it could make first.
-std::string TempName(const std::string& target) {
+std::string TempName(const std::string& leaf) {
   const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char random[kTempSuffixLength];
   ssize_t got = 0;
@@ -40,7 +40,7 @@ std::string TempName(const std::string& target) {
   }
   std::string suffix;
   for (unsigned char r : random) suffix += kLetters[r % 36];
-  return JoinPath(FolderOrDot(target), TempPrefix(target) + suffix);
+  return TempPrefix(leaf) + suffix;
 }
 
 }  // namespace
@@ -49,10 +49,15 @@ std::string TempName(const std::string& target) {
 // seconds is a killed writer's. Only the user's own are removed: another
 // account's file of that name is not velmoran's to delete.
 void RemoveStaleTempFiles(const std::string& path) {
-  const std::string folder = FolderOrDot(path);
-  const std::string prefix = TempPrefix(path);
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
+  std::string leaf;
+  Refusal why;
+  const int folder = OpenJudgedFolder(path, leaf, why);
+  DIR* dir = folder < 0 ? nullptr : fdopendir(folder);
+  if (dir == nullptr) {
+    if (folder >= 0) close(folder);
+    return;
+  }
+  const std::string prefix = TempPrefix(leaf);
   const std::time_t stale = std::time(nullptr) - 5;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
@@ -60,43 +65,43 @@ void RemoveStaleTempFiles(const std::string& path) {
         name.compare(0, prefix.size(), prefix) != 0) {
       continue;
     }
-    const std::string full = JoinPath(folder, name);
     struct stat st {};
-    if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-        st.st_mtime < stale) {
-      unlink(full.c_str());
+    if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == geteuid() && st.st_mtime < stale) {
+      unlinkat(folder, name.c_str(), 0);
     }
   }
   closedir(dir);
 }
 
-NewFile OpenNewFile(const std::string& target) {
+NewFile OpenNewFile(int dir, const std::string& leaf) {
   NewFile file;
 #ifdef O_TMPFILE
-  file.fd = open(FolderOrDot(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  file.fd = openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (file.fd >= 0) return file;
 #endif
   for (int attempt = 0; attempt < 16 && file.fd < 0; ++attempt) {
-    file.temp = TempName(target);
-    file.fd = open(file.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    file.temp = TempName(leaf);
+    file.fd = openat(dir, file.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                     0600);
     if (file.fd < 0 && errno != EEXIST) break;
   }
   if (file.fd < 0) file.temp.clear();
   return file;
 }
 
-// Links the nameless file under name; errno tells why when it cannot.
-bool LinkNameless(const NewFile& file, const std::string& name) {
+// linkat's AT_EMPTY_PATH would need a capability; the descriptor's entry
+// in /proc names the same file for anyone.
+bool LinkNameless(const NewFile& file, int dir, const std::string& name) {
   const std::string fd_path = "/proc/self/fd/" + std::to_string(file.fd);
-  return linkat(AT_FDCWD, fd_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  return linkat(AT_FDCWD, fd_path.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-// Gives a whole nameless file its temporary name.
-bool NameNewFile(NewFile& file, const std::string& target) {
+bool NameNewFile(NewFile& file, int dir, const std::string& leaf) {
   if (!file.temp.empty()) return true;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const std::string temp = TempName(target);
-    if (LinkNameless(file, temp)) {
+    const std::string temp = TempName(leaf);
+    if (LinkNameless(file, dir, temp)) {
       file.temp = temp;
       return true;
     }

@@ -1,5 +1,7 @@
 // The new file a write builds beside the settings file, and the sweep of
-// those a killed writer left.
+// those a killed writer left. Everything happens inside a folder the caller
+// holds open (dir), by names within it, so no link or rename elsewhere on
+// the way can send the file anywhere else.
 #pragma once
 
 #include <string>
@@ -15,13 +17,13 @@ struct NewFile {
   std::string temp;  // "" while the file has no name
 };
 
-// A new file for target's folder; fd -1 when none can be made there.
-NewFile OpenNewFile(const std::string& target);
+// A new file in dir for the target named leaf; fd -1 when none can be made.
+NewFile OpenNewFile(int dir, const std::string& leaf);
 
-// Links the nameless file under name; errno tells why when it cannot.
-bool LinkNameless(const NewFile& file, const std::string& name);
+// Links the nameless file under name in dir; errno tells why when it cannot.
+bool LinkNameless(const NewFile& file, int dir, const std::string& name);
 
-// Gives a whole nameless file its temporary name.
-bool NameNewFile(NewFile& file, const std::string& target);
+// Gives a whole nameless file its temporary name in dir.
+bool NameNewFile(NewFile& file, int dir, const std::string& leaf);
 
 }  // namespace platform

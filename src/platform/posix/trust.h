@@ -80,6 +80,13 @@ Refusal ForeignLinkOnTheWay(const std::string& path, const Asker& asker);
 // the descriptor, or -1 and errno.
 int OpenJudged(const std::string& path, int flags, Refusal& link, int* folder_fd);
 
+// The folder that holds path's last name, reached by OpenJudged's walk and
+// opened for reading: a write makes, links, renames and syncs its file there,
+// never by a name that could lead elsewhere. The last name (after the user's
+// own links) goes to last. -1 and errno, with why set for a link or a way
+// another account may change, when the walk cannot reach it.
+int OpenJudgedFolder(const std::string& path, std::string& last, Refusal& why);
+
 // Why the asker must not trust the file open at fd, opened from the folder
 // open at folder_fd.
 Refusal DistrustOpened(int fd, int folder_fd);

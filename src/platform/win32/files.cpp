@@ -106,22 +106,14 @@ bool LogMayBeWritten(HANDLE file, PSID user) {
       info.nNumberOfLinks > 1) {
     return false;
   }
-  PSID owner = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
-                      nullptr, &descriptor) != ERROR_SUCCESS) {
-    return false;
-  }
-  const bool trusted = owner != nullptr && TrustedSid(owner, user);
-  LocalFree(descriptor);
-  return trusted;
+  std::vector<BYTE> owner = OwnerOf(file, SE_FILE_OBJECT);
+  return !owner.empty() && TrustedSid(owner.data(), user);
 }
 
 }  // namespace
 
 bool AppendToFile(const std::string& path, const std::string& bytes) {
-  const std::vector<BYTE> sid = RunningUserSid();
-  const PSID user = sid.empty() ? nullptr : const_cast<BYTE*>(sid.data());
+  const PSID user = UserSid();
   // No link or junction of another account's on the way, and none at the
   // end: the log is opened as itself.
   if (ForeignLinkOnTheWay(path, user)) return false;

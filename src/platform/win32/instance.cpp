@@ -33,15 +33,8 @@ std::string held_name;
 // Whether the mutex is the user's own: owned by the user's very SID, not by
 // the Administrators or SYSTEM, which another principal's process may be.
 bool OwnedByUser(HANDLE mutex, PSID user) {
-  PSID owner = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetSecurityInfo(mutex, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
-                      nullptr, &descriptor) != ERROR_SUCCESS) {
-    return false;
-  }
-  const bool ours = owner != nullptr && user != nullptr && EqualSid(owner, user);
-  LocalFree(descriptor);
-  return ours;
+  std::vector<BYTE> owner = OwnerOf(mutex, SE_KERNEL_OBJECT);
+  return !owner.empty() && user != nullptr && EqualSid(owner.data(), user);
 }
 
 // The user's own, with full access for the user and SYSTEM alone.
@@ -103,8 +96,7 @@ bool Owned(HANDLE mutex) {
 
 bool ClaimHeld(const std::string& settings_path) {
   const std::string base = BaseName(settings_path);
-  const std::vector<BYTE> sid = RunningUserSid();
-  const PSID user = sid.empty() ? nullptr : const_cast<BYTE*>(sid.data());
+  const PSID user = UserSid();
   // The row as ClaimSettingsFile walks it: the first name that is free or
   // the user's own is where this user's velmoran is.
   for (int k = 0; k < 64; ++k) {
@@ -124,8 +116,7 @@ bool ClaimHeld(const std::string& settings_path) {
 
 Claim ClaimSettingsFile(const std::string& settings_path) {
   const std::string base = BaseName(settings_path);
-  const std::vector<BYTE> sid = RunningUserSid();
-  const PSID user = sid.empty() ? nullptr : const_cast<BYTE*>(sid.data());
+  const PSID user = UserSid();
   const PSECURITY_DESCRIPTOR descriptor = UserOnly(user);
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
   Claim claim{true, "other accounts hold every claim name"};

@@ -64,8 +64,7 @@ bool UnsafeWay(const std::string& folder, PSID user) {
 // judges by the file's and its folder's owners and access lists.
 Refusal SystemProfileFileRefusal(const char* file) {
   if (file == nullptr || *file == '\0') return {};
-  const std::vector<BYTE> sid = RunningUserSid();
-  const PSID user = sid.empty() ? nullptr : const_cast<BYTE*>(sid.data());
+  const PSID user = UserSid();
   const Refusal link = ForeignLinkOnTheWay(file, user);
   if (link) return link;
   const DWORD attributes = GetFileAttributesA(file);

@@ -48,17 +48,13 @@ std::string TempName(const char* file) {
 // Whether the file is the running user's own: another account's file of
 // that name is not velmoran's to delete.
 bool OwnFile(const std::string& path) {
-  const std::vector<BYTE> sid = RunningUserSid();
-  PSID owner = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (sid.empty() ||
-      GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
-                            nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
-    return false;
-  }
-  const bool own = owner != nullptr && EqualSid(owner, const_cast<BYTE*>(sid.data()));
-  LocalFree(descriptor);
-  return own;
+  const HANDLE file =
+      CreateFileA(path.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::vector<BYTE> owner = OwnerOf(file, SE_FILE_OBJECT);
+  CloseHandle(file);
+  return !owner.empty() && UserSid() != nullptr && EqualSid(owner.data(), UserSid());
 }
 
 }  // namespace
@@ -124,15 +120,29 @@ bool CopyIsWhole(const std::string& copy, const std::string& original, const cha
   return ini::WrittenAsAsked(original, written, section, key, value);
 }
 
+// The copy takes the file's own access list, entry for entry: CopyFileA
+// gives a new file its folder's inheritable entries, which may let others
+// write what only the user could. SetFileSecurityA sets the list as given,
+// inheriting nothing.
+bool KeepAccessList(const char* file, const std::string& copy) {
+  DWORD size = 0;
+  GetFileSecurityA(file, DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+  if (size == 0) return false;
+  std::vector<BYTE> descriptor(size);
+  return GetFileSecurityA(file, DACL_SECURITY_INFORMATION, descriptor.data(), size, &size) &&
+         SetFileSecurityA(copy.c_str(), DACL_SECURITY_INFORMATION, descriptor.data());
+}
+
 }  // namespace
 
 // kernel32 rewrites a profile file where it lies, so a crash or a full disk
 // midway tears it. Its writer works on a copy beside the file instead, and
 // the whole copy then takes the file's name in one rename; if any step
 // fails, the file stays as it was. The copy has the file's attributes
-// (CopyFileA keeps them). ReplaceFileA would also carry the file's security
-// over, but it renames in more than one step, and a kill between them
-// leaves no settings file at all (seen under Wine). The copy is read back
+// (CopyFileA keeps them) and its access list (KeepAccessList). ReplaceFileA
+// would carry the file's security over too, but it renames in more than one
+// step, and a kill between them leaves no settings file at all (seen under
+// Wine). The copy is read back
 // and checked before it is used. The original is
 // compared before the copy replaces it: a save made meanwhile wins, and the
 // change is made again on top of it.
@@ -158,7 +168,7 @@ bool SystemWritePrivateProfileStringA(const char* section, const char* key, cons
     }
     const std::string copy = TempName(file);
     std::string original;
-    bool ok = CopyFileA(file, copy.c_str(), TRUE) != FALSE &&
+    bool ok = CopyFileA(file, copy.c_str(), TRUE) != FALSE && KeepAccessList(file, copy) &&
               ReadWholeFile(copy, kLargestSettingsFile, original) &&
               ::WritePrivateProfileStringA(section, key, value, copy.c_str()) != FALSE &&
               CopyIsWhole(copy, original, section, key, value);

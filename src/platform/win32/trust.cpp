@@ -138,7 +138,9 @@ Verdict OthersMay(PACL dacl, PSID user, DWORD rights) {
 
 }  // namespace
 
-std::vector<BYTE> RunningUserSid() {
+namespace {
+
+std::vector<BYTE> ReadUserSid() {
   std::vector<BYTE> room;
   HANDLE token = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return room;
@@ -151,6 +153,28 @@ std::vector<BYTE> RunningUserSid() {
   }
   CloseHandle(token);
   return room;
+}
+
+}  // namespace
+
+PSID UserSid() {
+  static std::vector<BYTE> sid = ReadUserSid();
+  return sid.empty() ? nullptr : sid.data();
+}
+
+std::vector<BYTE> OwnerOf(HANDLE object, SE_OBJECT_TYPE type) {
+  std::vector<BYTE> owner;
+  PSID sid = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetSecurityInfo(object, type, OWNER_SECURITY_INFORMATION, &sid, nullptr, nullptr, nullptr,
+                      &descriptor) != ERROR_SUCCESS) {
+    return owner;
+  }
+  if (sid != nullptr && IsValidSid(sid)) {
+    owner.assign(static_cast<BYTE*>(sid), static_cast<BYTE*>(sid) + GetLengthSid(sid));
+  }
+  LocalFree(descriptor);
+  return owner;
 }
 
 bool TrustedSid(PSID sid, PSID user) {
@@ -223,14 +247,9 @@ Refusal ForeignLinkOnTheWay(const std::string& path, PSID user) {
                               nullptr, OPEN_EXISTING,
                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (link == INVALID_HANDLE_VALUE) return {RefusalCode::kForeignLink};
-    PSID owner = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    const DWORD error = GetSecurityInfo(link, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
-                                        nullptr, nullptr, nullptr, &descriptor);
+    std::vector<BYTE> owner = OwnerOf(link, SE_FILE_OBJECT);
     CloseHandle(link);
-    const bool trusted = error == ERROR_SUCCESS && owner != nullptr && TrustedSid(owner, user);
-    if (descriptor != nullptr) LocalFree(descriptor);
-    if (!trusted) return {RefusalCode::kForeignLink};
+    if (owner.empty() || !TrustedSid(owner.data(), user)) return {RefusalCode::kForeignLink};
   }
   return {};
 }

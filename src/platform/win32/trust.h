@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
+
 #include <string>
 #include <vector>
 
@@ -13,8 +15,13 @@
 
 namespace platform {
 
-// The running user's SID, as bytes.
-std::vector<BYTE> RunningUserSid();
+// The running user's SID; null when the token cannot be read. A process's
+// user never changes, so it is read once.
+PSID UserSid();
+
+// The owner of the object open at handle (with READ_CONTROL), as bytes;
+// empty when it cannot be read or there is none.
+std::vector<BYTE> OwnerOf(HANDLE object, SE_OBJECT_TYPE type);
 
 // Whether the account is one the user trusts: the user, the
 // Administrators, SYSTEM or TrustedInstaller.

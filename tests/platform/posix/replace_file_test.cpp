@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "app/refusals.h"
+#include "platform/posix/replace_file.h"
 #include "platform/posix/file_size_limit.h"
 #include "platform/profile.h"
 #include "support/sandbox.h"
@@ -108,6 +109,38 @@ TEST_F(ReplaceFile, AClosedFolderLeavesTheFileAlone) {
   EXPECT_FALSE(written);
   EXPECT_EQ(Read("closed/p.ini"), "[s]\nk=1\n");
   chmod(Path("closed").c_str(), 0755);
+}
+
+// The write happens in the folder held open, by names within it: a folder
+// renamed away after the walk, and another put in its place, leave the new
+// one untouched; and a name that now holds another file than the one read
+// is not replaced.
+TEST_F(ReplaceFile, WritesInTheFolderHeldNotByName) {
+  namespace fs = std::filesystem;
+  fs::create_directory(Path("a"));
+  Write("a/p.ini", "[s]\nk=1\n");
+  struct stat old {};
+  ASSERT_EQ(stat(Path("a/p.ini").c_str(), &old), 0);
+  const int dir = open(Path("a").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(dir, 0);
+  fs::rename(Path("a"), Path("b"));
+  fs::create_directory(Path("a"));
+  Write("a/p.ini", "[s]\nk=theirs\n");
+  const platform::WriteTarget target{dir, "p.ini", Path("a/p.ini")};
+  struct stat written {};
+  EXPECT_EQ(platform::ReplaceFile(target, "[s]\nk=2\n", &old, &written), platform::Outcome::kDone);
+  EXPECT_EQ(Read("b/p.ini"), "[s]\nk=2\n");
+  EXPECT_EQ(Read("a/p.ini"), "[s]\nk=theirs\n");
+
+  // The name in the held folder now holds another file than the one read.
+  ASSERT_EQ(std::remove(Path("b/p.ini").c_str()), 0);
+  Write("b/p.ini", "[s]\nk=other\n");
+  EXPECT_EQ(platform::ReplaceFile(target, "[s]\nk=3\n", &old, &written),
+            platform::Outcome::kChanged);
+  EXPECT_EQ(Read("b/p.ini"), "[s]\nk=other\n");
+  close(dir);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Path("b")), fs::directory_iterator()), 1)
+      << "a temporary file was left behind";
 }
 
 }  // namespace

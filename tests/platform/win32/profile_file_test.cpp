@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <sddl.h>
+
 #include <chrono>
 #include <filesystem>
 
 #include "platform/profile.h"
+#include "platform/win32/trust.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -40,6 +43,55 @@ TEST_F(ProfileFile, AReadOnlyFileIsLeftAsItIsWithNoCopyBehind) {
   SetFileAttributesA(Path("p.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(Read("p.ini"), "[s]\r\nk=1\r\n");
   EXPECT_EQ(FileCount(), 1);
+}
+
+// The access list as SDDL, "" when it cannot be read.
+std::string AccessListOf(const std::string& path) {
+  DWORD size = 0;
+  GetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+  std::string room(size, '\0');
+  char* text = nullptr;
+  if (size == 0 ||
+      !GetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, &room[0], size, &size) ||
+      !ConvertSecurityDescriptorToStringSecurityDescriptorA(&room[0], SDDL_REVISION_1,
+                                                            DACL_SECURITY_INFORMATION, &text,
+                                                            nullptr)) {
+    return "";
+  }
+  const std::string sddl = text;
+  LocalFree(text);
+  return sddl;
+}
+
+bool SetAccessList(const std::string& path, const char* sddl) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor,
+                                                            nullptr)) {
+    return false;
+  }
+  const bool set = SetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, descriptor) != FALSE;
+  LocalFree(descriptor);
+  return set;
+}
+
+// The folder would hand every new file a Modify entry for Users; the file's
+// own list has none, and a rewrite must not give it one.
+TEST_F(ProfileFile, ARewriteKeepsTheFilesOwnAccessList) {
+  std::filesystem::create_directory(Path("shared"));
+  const std::string file = Path("shared") + "\\p.ini";
+  Write("shared/p.ini", "[s]\r\nk=1\r\n");
+  char* user = nullptr;
+  ASSERT_TRUE(ConvertSidToStringSidA(platform::UserSid(), &user));
+  const std::string me = user;
+  LocalFree(user);
+  ASSERT_TRUE(SetAccessList(Path("shared"), ("D:(A;OICI;FA;;;" + me + ")(A;OICIIO;0x1301bf;;;BU)").c_str()));
+  ASSERT_TRUE(SetAccessList(file, ("D:P(A;;FA;;;" + me + ")").c_str()));
+  const std::string before = AccessListOf(file);
+  ASSERT_NE(before, "");
+  ASSERT_EQ(before.find(";BU)"), std::string::npos) << before;
+  ASSERT_TRUE(platform::WritePrivateProfileStringA("s", "k", "2", file.c_str()));
+  EXPECT_EQ(Read("shared/p.ini"), "[s]\r\nk=2\r\n");
+  EXPECT_EQ(AccessListOf(file), before);
 }
 
 }  // namespace
