@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# native_trust_files.sh VELMORAN: what velmoran makes and writes stays the
+# user's. Two throwaway accounts: ann runs velmoran, bob is another local
+# user. A long ACL is read whole; a new log is ann's alone; a log that is a
+# second link to another of her files is not written; a relative IniFile is
+# taken from the settings file's folder, not from a shared current folder;
+# and a rewrite keeps the file's own permissions, not its folder's default
+# ACL. Needs root to make the accounts.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+if [[ $(id -u) -ne 0 ]]; then
+  skip "making throwaway accounts needs root"
+fi
+command -v useradd >/dev/null && command -v setpriv >/dev/null ||
+  fail "useradd and setpriv are needed (Debian packages passwd, util-linux)"
+command -v setfacl >/dev/null || fail "setfacl is needed (Debian package acl)"
+velmoran="$1"
+source "$(dirname "$0")/accounts.sh"
+shared="$dir/shared"
+install -d -m 1777 "$shared"
+
+# bob_writes FILE: whether bob may append to the file.
+bob_writes() { as "$bob" sh -c ': >> "$1"' sh "$1" 2>/dev/null; }
+
+# 1. An ACL of 128 entries, read whole: 128 that only let others read are
+# no reason to refuse; one more that lets bob write is.
+f=$(folder long-acl)
+{ own; entry longacl "$f/record"; } | settings "$f/velmoran.ini" "$ann" 640
+spec=""
+for (( n = 0; n < 128; n++ )); do spec+="u:$((60000 + n)):r,"; done
+setfacl -m "${spec%,}" "$f/velmoran.ini"
+[[ $(getfacl -c "$f/velmoran.ini" 2>/dev/null | grep -c '^user:[0-9]') -eq 128 ]] || fail "the ACL has no 128 entries"
+runs "128 ACL entries that let others read" "$f"
+rm -f "$f/record" "$f/velmoran.log"
+setfacl -m "u:$bob:rw" "$f/velmoran.ini"
+refused "a 129th ACL entry lets bob write" "$f" "$f/velmoran.log"
+grep -qF "an ACL entry lets another account write it" "$f/velmoran.log" || fail "the long ACL's reason"
+
+# 2. A log velmoran makes is ann's alone: bob cannot read it.
+f=$(folder new-log)
+{ own; entry newlog "$f/record"; } | settings "$f/velmoran.ini" "$ann" 644
+runs "a first start that makes its log" "$f"
+[[ $(stat -c %a "$f/velmoran.log") == 600 ]] || fail "the new log is $(stat -c %a "$f/velmoran.log"), not 600"
+! as "$bob" cat "$f/velmoran.log" >/dev/null 2>&1 || fail "bob read ann's new log"
+
+# 3. The log's path is a second hard link to another of ann's files (made
+# where hard links are not protected): nothing is appended to that file,
+# and the lines go beside ann's velmoran.
+p=$(folder private)
+printf %s "ann's own words" | settings "$p/secret" "$ann" 600
+ln "$p/secret" "$shared/ann.log"
+f=$(folder hard-link-log)
+{ own "LogFile=$shared/ann.log"; entry hardlink "$f/record"; } | settings "$f/velmoran.ini" "$ann" 644
+start "$f"
+wait_for 10 test -s "$f/record" || fail "the entry with a hard-linked log did not run"
+stop
+[[ "$(cat "$p/secret")" == "ann's own words" ]] || fail "the log was written through a second hard link"
+grep -qF "not writing the log $shared/ann.log" "$f/stderr" || fail "nothing said of the hard link: $(cat "$f/stderr")"
+has_count "$f/velmoran.log" "Started $f/velmoran" 1 || fail "no fallback log beside the program"
+
+# 4. A relative IniFile, with velmoran started from a shared folder that
+# holds bob's file of that name: ann's file beside her settings is walked.
+{ entry bobs "$dir/bobs-record"; } | settings "$shared/rel.ini" "$bob" 644
+f=$(folder relative)
+own "IniFile=rel.ini" | settings "$f/velmoran.ini" "$ann" 644
+{ own; entry relative "$f/record"; } | settings "$f/rel.ini" "$ann" 644
+as_bg "$ann" "$f/stderr" sh -c 'cd "$1" && exec "$2"' sh "$shared" "$f/velmoran"
+wait_for 10 test -s "$f/record" || { cat "$f/velmoran.log" "$f/stderr" "$f/velmoran.ini" >&2 || :; ls -la "$f" >&2; fail "ann's rel.ini did not run"; }
+stop
+[[ ! -e $dir/bobs-record ]] || fail "bob's rel.ini in the current folder ran"
+! grep -qF "Refused" "$f/velmoran.log" || fail "refused: $(grep -F Refused "$f/velmoran.log")"
+
+# 5. A folder whose default ACL would let bob write every new file in it:
+# velmoran's rewrite (its own Program, at start) keeps the file's own
+# permissions, so bob still cannot write it, and the entry still runs.
+f=$(folder default-acl)
+{ printf '[velmoran]\nProgram=/elsewhere/velmoran\nCheckPeriod=1\n'; entry defacl "$f/record"; } |
+  settings "$f/velmoran.ini" "$ann" 644
+setfacl -d -m "u:$bob:rw" "$f"
+inode="$(stat -c %i "$f/velmoran.ini")"
+runs "a folder with a default ACL for bob" "$f"
+[[ $(stat -c %i "$f/velmoran.ini") != "$inode" ]] || fail "velmoran did not rewrite the settings file"
+expect_line "$f/velmoran.ini" "Program=$f/velmoran"
+! getfacl -c "$f/velmoran.ini" 2>/dev/null | grep -q "^user:$bob" || fail "the rewritten file took bob's default entry"
+! bob_writes "$f/velmoran.ini" || fail "bob may write the rewritten file"
+[[ $(stat -c %a "$f/velmoran.ini") == 644 ]] || fail "the rewrite changed the mode to $(stat -c %a "$f/velmoran.ini")"
+echo "native trust, files: ok"
