@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/refusal.h"
+#include "platform/win32/replace_file.h"
 #include "platform/win32/stamp.h"
 #include "platform/win32/trust.h"
 #include "platform/write_timing.h"
@@ -89,22 +90,33 @@ namespace {
 
 Stamp our_last_write;
 
+// Whether a close request waits: a posted WM_CLOSE or WM_QUIT. Posted
+// messages are only looked at, and sent ones are not dispatched, so no
+// handler of the window runs inside a write.
+bool CloseWaiting() {
+  MSG msg;
+  return PeekMessageA(&msg, nullptr, WM_CLOSE, WM_CLOSE, PM_NOREMOVE | PM_QS_POSTMESSAGE) ||
+         PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE | PM_QS_POSTMESSAGE);
+}
+
+std::int64_t AgeNs(const FILETIME& written) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  // FILETIME counts 100 ns.
+  return (static_cast<std::int64_t>(Ticks(now)) - static_cast<std::int64_t>(Ticks(written))) * 100;
+}
+
 // A file written less than a second ago may be in the middle of an
 // editor's save; velmoran waits until it is settled (write_timing.h's one
 // rule) before it changes it, until the deadline that covers all tries of
-// one change. Its own writes do not count. False when the deadline passed.
+// one change, or a close request. Its own writes do not count. False when
+// the wait ended unsettled.
 bool WaitUntilSettled(const char* file, ULONGLONG deadline, Stamp& stamp) {
   constexpr int kPauseMs = 100;
   for (;;) {
     stamp = StampOf(file);
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    // FILETIME counts 100 ns.
-    const std::int64_t age_ns =
-        (static_cast<std::int64_t>(Ticks(now)) - static_cast<std::int64_t>(Ticks(stamp.written))) *
-        100;
-    if (!stamp.found || Same(stamp, our_last_write) || Settled(age_ns)) return true;
-    if (GetTickCount64() >= deadline) return false;
+    if (!stamp.found || Same(stamp, our_last_write) || Settled(AgeNs(stamp.written))) return true;
+    if (GetTickCount64() >= deadline || CloseWaiting()) return false;
     Sleep(kPauseMs);
   }
 }
@@ -133,6 +145,67 @@ bool KeepAccessList(const char* file, const std::string& copy) {
          SetFileSecurityA(copy.c_str(), DACL_SECURITY_INFORMATION, descriptor.data());
 }
 
+// A save landed in the old file between the check and the rename, and the
+// old file is still there under the held name. Once the save has come to
+// rest, the old file takes the name back, if the name still holds what we
+// wrote. No close request ends this wait: a save is never dropped for a
+// close.
+void PutBack(const std::string& held, const char* file, const Stamp& ours) {
+  const ULONGLONG give_up = GetTickCount64() + kLongestWaitMs;
+  Stamp saved = StampOf(held.c_str());
+  while (saved.found && !Settled(AgeNs(saved.written)) && GetTickCount64() < give_up) {
+    Sleep(100);
+    saved = StampOf(held.c_str());
+  }
+  if (saved.found && Same(StampOf(file), ours)) {
+    MoveFileExA(held.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  }
+}
+
+}  // namespace
+
+void (*before_rename_hook)(const char* file) = nullptr;
+
+namespace {
+
+// One try on a copy: made, checked, compared with the file, renamed over
+// it. changed: the file was saved meanwhile, and the caller may try again
+// on what was saved.
+bool WriteOnCopy(const char* section, const char* key, const char* value, const char* file,
+                 const Stamp& before, bool& changed) {
+  changed = false;
+  const std::string copy = TempName(file);
+  std::string original;
+  bool ok = CopyFileA(file, copy.c_str(), TRUE) != FALSE && KeepAccessList(file, copy) &&
+            ReadWholeFile(copy, kLargestSettingsFile, original) &&
+            ::WritePrivateProfileStringA(section, key, value, copy.c_str()) != FALSE &&
+            CopyIsWhole(copy, original, section, key, value);
+  // The file as compared keeps a second name across the rename, a hard
+  // link (Windows renames over no file that is open), so a save that lands
+  // in it after the comparison is still there to be put back.
+  const std::string held = ok ? TempName(file) : std::string();
+  const bool holding = ok && CreateHardLinkA(held.c_str(), file, nullptr) != FALSE;
+  // A save made meanwhile shows in the stamp, or, within the same second
+  // at the same size, only in the content.
+  std::string now;
+  changed = ok && (!Same(StampOf(file), before) ||
+                   !ReadWholeFile(file, kLargestSettingsFile, now) || now != original);
+  if (before_rename_hook != nullptr && ok && !changed) before_rename_hook(file);
+  ok = ok && !changed &&
+       MoveFileExA(copy.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  if (!ok) DeleteFileA(copy.c_str());
+  if (ok) our_last_write = StampOf(file);
+  std::string after;
+  if (ok && holding &&
+      (!ReadWholeFile(held, kLargestSettingsFile, after) || after != original)) {
+    PutBack(held, file, our_last_write);
+    our_last_write = StampOf(file);
+    changed = true;
+  }
+  if (holding) DeleteFileA(held.c_str());
+  return ok;
+}
+
 }  // namespace
 
 // kernel32 rewrites a profile file where it lies, so a crash or a full disk
@@ -142,10 +215,9 @@ bool KeepAccessList(const char* file, const std::string& copy) {
 // (CopyFileA keeps them) and its access list (KeepAccessList). ReplaceFileA
 // would carry the file's security over too, but it renames in more than one
 // step, and a kill between them leaves no settings file at all (seen under
-// Wine). The copy is read back
-// and checked before it is used. The original is
-// compared before the copy replaces it: a save made meanwhile wins, and the
-// change is made again on top of it.
+// Wine). The copy is read back and checked before it is used, and the
+// original compared before the copy replaces it: a save made meanwhile
+// wins, and the change is made again on top of it.
 bool SystemWritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                       const char* file) {
   if (section == nullptr || key == nullptr || value == nullptr || file == nullptr) return false;
@@ -166,22 +238,8 @@ bool SystemWritePrivateProfileStringA(const char* section, const char* key, cons
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
       return false;
     }
-    const std::string copy = TempName(file);
-    std::string original;
-    bool ok = CopyFileA(file, copy.c_str(), TRUE) != FALSE && KeepAccessList(file, copy) &&
-              ReadWholeFile(copy, kLargestSettingsFile, original) &&
-              ::WritePrivateProfileStringA(section, key, value, copy.c_str()) != FALSE &&
-              CopyIsWhole(copy, original, section, key, value);
-    // A save made meanwhile shows in the stamp, or, within the same second
-    // at the same size, only in the content.
-    std::string now;
-    const bool changed = ok && (!Same(StampOf(file), before) ||
-                                !ReadWholeFile(file, kLargestSettingsFile, now) || now != original);
-    ok = ok && !changed &&
-         MoveFileExA(copy.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-             FALSE;
-    if (!ok) DeleteFileA(copy.c_str());
-    if (ok) our_last_write = StampOf(file);
+    bool changed = false;
+    const bool ok = WriteOnCopy(section, key, value, file, before, changed);
     if (!changed) return ok;
   }
   return false;

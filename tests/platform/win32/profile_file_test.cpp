@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/profile.h"
+#include "platform/win32/replace_file.h"
 #include "platform/win32/trust.h"
 #include "support/sandbox.h"
 
@@ -92,6 +93,32 @@ TEST_F(ProfileFile, ARewriteKeepsTheFilesOwnAccessList) {
   ASSERT_TRUE(platform::WritePrivateProfileStringA("s", "k", "2", file.c_str()));
   EXPECT_EQ(Read("shared/p.ini"), "[s]\r\nk=2\r\n");
   EXPECT_EQ(AccessListOf(file), before);
+}
+
+// An editor saves into the file in place just after the writer's last
+// look, before its rename: the save is put back, and the change is made
+// again on top of it.
+TEST_F(ProfileFile, ASaveBetweenTheCheckAndTheRenameIsKept) {
+  Write("p.ini", "[s]\r\nk=1\r\n; before\r\n");
+  std::filesystem::last_write_time(Path("p.ini"), std::filesystem::file_time_type::clock::now() -
+                                                      std::chrono::seconds(10));
+  static int saves = 0;
+  saves = 0;
+  platform::before_rename_hook = [](const char* file) {
+    if (saves++ > 0) return;
+    HANDLE editor = CreateFileA(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const char saved[] = "[s]\r\nk=1\r\n; the editor's edit\r\n";
+    DWORD done = 0;
+    WriteFile(editor, saved, sizeof saved - 1, &done, nullptr);
+    CloseHandle(editor);
+  };
+  const bool written = platform::WritePrivateProfileStringA("s", "k", "2", Path("p.ini").c_str());
+  platform::before_rename_hook = nullptr;
+  EXPECT_EQ(saves, 2) << "the writer never reached its rename twice";
+  EXPECT_TRUE(written);
+  EXPECT_EQ(Read("p.ini"), "[s]\r\nk=2\r\n; the editor's edit\r\n");
+  EXPECT_EQ(FileCount(), 1);
 }
 
 }  // namespace
