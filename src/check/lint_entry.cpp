@@ -97,7 +97,7 @@ void CheckHowTaken(const std::string& where, const std::string& file, std::vecto
   // A script or a program without its execute bit goes to the opener,
   // which opens it as a document, if anything.
   std::string head;
-  if (taken == platform::Taken::kOpened && platform::ReadWholeFile(file, 1 << 20, head) &&
+  if (taken == platform::Taken::kOpened && platform::ReadFileHead(file, 4, head) &&
       (head.rfind("#!", 0) == 0 || head.rfind("\x7f"
                                               "ELF",
                                               0) == 0)) {

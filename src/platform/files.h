@@ -28,6 +28,10 @@ bool AppendToFile(const std::string& path, const std::string& bytes);
 // The file's bytes, up to limit; false when it cannot be read or is larger.
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes);
 
+// The first bytes of the file, at most count of them; false when it
+// cannot be read.
+bool ReadFileHead(const std::string& path, std::size_t count, std::string& bytes);
+
 // The last bytes of the file, at most limit of them, and the file's whole
 // size; false when it cannot be read (or is no regular file).
 bool ReadFileTail(const std::string& path, std::size_t limit, std::string& bytes,

@@ -127,6 +127,8 @@ TEST_P(LiteralWords, AreNamed) {
   Write("xdg-open", "#!/bin/sh\n");
   std::filesystem::permissions(Path("xdg-open"), std::filesystem::perms::owner_all);
   Write("stamp.sh", "#!/bin/sh\necho hi\n");
+  // Only its first bytes tell: a script of 2 MiB is one too.
+  Write("large.sh", "#!/bin/sh\n" + std::string(2u << 20, '#') + "\n");
   const char* saved = std::getenv("PATH");
   const std::string path = saved != nullptr ? saved : "";
   setenv("PATH", folder_.c_str(), 1);
@@ -157,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "[2] Program", "so > and the rest"},
         MistakeCase{"a tilde", "~/bin/x", "[2] Program", "~ is not expanded"},
         MistakeCase{"a script without its execute bit", "%s/stamp.sh", "[2] Program",
+                    "is a program without its execute bit: it will be opened, not run / chmod +x"},
+        MistakeCase{"a large script without its execute bit", "%s/large.sh", "[2] Program",
                     "is a program without its execute bit: it will be opened, not run / chmod +x"},
         MistakeCase{"the quote trap without a short form", "\"%s/my tool.exe\"", "[2] Program",
                     "put an argument after the closing quote"}),

@@ -93,6 +93,18 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& byte
   return ok;
 }
 
+bool ReadFileHead(const std::string& path, std::size_t count, std::string& bytes) {
+  const int fd = OpenReadOnly(path);
+  if (fd < 0) return false;
+  bytes.assign(count, '\0');
+  ssize_t got = 0;
+  while ((got = read(fd, &bytes[0], count)) < 0 && errno == EINTR) {
+  }
+  close(fd);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return got >= 0;
+}
+
 bool ReadFileTail(const std::string& path, std::size_t limit, std::string& bytes,
                   std::uint64_t& size) {
   const int fd = OpenReadOnly(path);

@@ -50,6 +50,19 @@ bool SameFile(const std::string& a, const std::string& b) {
          info[0].nFileIndexLow == info[1].nFileIndexLow;
 }
 
+bool ReadFileHead(const std::string& path, std::size_t count, std::string& bytes) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bytes.assign(count, '\0');
+  DWORD got = 0;
+  const bool ok = ReadFile(file, &bytes[0], static_cast<DWORD>(count), &got, nullptr) != FALSE;
+  CloseHandle(file);
+  bytes.resize(ok ? got : 0);
+  return ok;
+}
+
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
