@@ -53,13 +53,9 @@ Program=$tool 10
 INI
 
 minute="$(date '+%Y-%m-%d %H:%M')"
-if [[ -n $wine ]]; then "$wine" "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
-else "$dir/velmoran" </dev/null >/dev/null 2>&1 & fi
-pid=$!
+start_either "$wine" "$dir/velmoran$ext"
 wait_for 60 has_count "$dir/velmoran.log" "Started $tool 8" 1 || fail "velmoran did not walk"
-if [[ -n $wine ]]; then "$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true
-else kill -TERM "$pid"; fi
-wait "$pid" || true; pid=""
+stop_either "$wine"
 [[ "$(date '+%Y-%m-%d %H:%M')" == "$minute" ]] || echo "(the minute turned; both walks start the same entries)"
 
 started="$(grep -oE "Started .* [0-9]+"$'\r'"?$" "$dir/velmoran.log" | grep -vE "Started .*velmoran(\.exe)?"$'\r'"?$" |

@@ -53,12 +53,11 @@ for (( race = 1; race <= races; race++ )); do
     wait_for 30 idle "$pid" || fail "race $race: velmoran did not finish starting"
     kill -TERM "$pid" 2>/dev/null || true
   else
-    "$wine" "$dir/$exe_name" </dev/null >/dev/null 2>&1 &
-    pid=$!
+    wine_start "$wine" "$dir/$exe_name"
     wait "$editor"
     # At rest after the save, then written: its start line, or a few seconds.
     if ! wait_for 6 has_count "$log" "Started" 1; then echo "race $race: no start line within 6 s"; fi
-    "$wine" taskkill /im "$exe_name" >/dev/null 2>&1 || true
+    wine_stop "$wine" "$exe_name"
   fi
   wait "$pid" 2>/dev/null || true
   pid=""

@@ -41,13 +41,10 @@ pristine() {
 start_and_stop() {
   local before
   before=$(count_matching "$log" "Started")
-  if [[ -n $wine ]]; then "$wine" "$dir/$name" </dev/null >/dev/null 2>&1 &
-  else "$dir/$name" </dev/null >/dev/null 2>&1 & fi
-  pid=$!
+  start_either "$wine" "$dir/$name"
   wait_for 60 has_count "$log" "Started" $((before + 1)) || fail "$case: no start line"
   kill -0 "$pid" 2>/dev/null || fail "$case: the program ended"
-  if [[ -n $wine ]]; then "$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true; else kill -TERM "$pid"; fi
-  wait "$pid" || true; pid=""
+  stop_either "$wine"
 }
 
 # fill FREE: leaves FREE pages free in the small folder ("all": no filler).

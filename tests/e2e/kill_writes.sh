@@ -22,11 +22,7 @@ stray_files() {
   find "$dir" -maxdepth 1 \( -name '.velmoran.ini.*' -o -name 'velmoran.ini.*.velmoran-tmp' \) | wc -l
 }
 
-start_program() {
-  if [[ -n $wine ]]; then "$wine" "$dir/$name" </dev/null >/dev/null 2>&1 &
-  else "$dir/$name" </dev/null >/dev/null 2>&1 & fi
-  pid=$!
-}
+start_program() { start_either "$wine" "$dir/$name"; }
 
 # How long a start takes to land its write here (Wine takes tenths of a
 # second to start a program, a sanitizer slows one down): the kills fall at
@@ -110,9 +106,7 @@ echo "$linked_runs kills on a hard-linked file: $linked_torn torn or changed"
 # What the kills left is stale after a few seconds, and a start removes it.
 sleep 6
 rm -f "$dir/velmoran.log"  # the last killed one may have written its line
-if [[ -n $wine ]]; then "$wine" "$dir/$name" </dev/null >/dev/null 2>&1 &
-else "$dir/$name" </dev/null >/dev/null 2>&1 & fi
-pid=$!
+start_program
 wait_for 60 test -s "$dir/velmoran.log" || fail "no start after the kills"
 kill -KILL "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; pid=""
 strays=$(stray_files)

@@ -41,11 +41,31 @@ wine_start() {
 }
 
 # wine_stop WINE [NAME]: asks every NAME (velmoran.exe) under this Wine
-# server to close, as a log-off does, and waits for the one pid names.
+# server to close, as a log-off does, and waits for the one pid names; its
+# exit status goes to stop_rc.
 wine_stop() {
   "$1" taskkill /im "${2:-velmoran.exe}" >/dev/null 2>&1 || :
-  [[ -z $pid ]] || wait "$pid" 2>/dev/null || :
+  stop_rc=0
+  [[ -z $pid ]] || wait "$pid" 2>/dev/null || stop_rc=$?
   pid=""
+}
+
+# start_either WINE PROGRAM: starts the program in the background, under
+# Wine when WINE names it, natively when WINE is empty, and sets pid.
+start_either() {
+  if [[ -n $1 ]]; then wine_start "$@"; else shift; start_velmoran "$@"; fi
+}
+
+# stop_either WINE [NAME]: a close request (taskkill under Wine, SIGTERM
+# natively), and a wait for the program pid names, however it ends.
+stop_either() {
+  if [[ -n $1 ]]; then
+    wine_stop "$@"
+  else
+    kill -TERM "$pid" 2>/dev/null || :
+    wait "$pid" 2>/dev/null || :
+    pid=""
+  fi
 }
 
 # find_faketime: sets faketime_lib to libfaketime's library, or fails, and
@@ -94,11 +114,17 @@ turn_minutes() {
   done
 }
 
-# make_recorder SCRIPT: a program for entries to start. It appends its first
-# argument and the local time (HH:MM and the zone's abbreviation) as one line
-# to the file its second argument names.
+# make_recorder SCRIPT [--bare]: a program for entries to start. It appends
+# its first argument and the local time (HH:MM and the zone's abbreviation)
+# as one line to the file its second argument names; with --bare, the first
+# argument alone, which starts no second process (for tests that count
+# processes).
 make_recorder() {
-  printf '#!/bin/sh\necho "$1 $(date +%%H:%%M%%Z)" >> "$2"\n' > "$1"
+  if [[ ${2:-} == --bare ]]; then
+    printf '#!/bin/sh\necho "$1" >> "$2"\n' > "$1"
+  else
+    printf '#!/bin/sh\necho "$1 $(date +%%H:%%M%%Z)" >> "$2"\n' > "$1"
+  fi
   chmod 755 "$1"
 }
 

@@ -8,13 +8,9 @@ mkdir "$dir/one" "$dir/two"
 cp "$1" "$dir/one/velmoran"
 cp "$1" "$dir/two/velmoran"
 record="$dir/record.out"
-cat > "$dir/record.sh" <<HELPER
-#!/bin/sh
-echo "\$1" >> "$record"
-HELPER
-chmod +x "$dir/record.sh"
+make_recorder "$dir/record.sh"
 for copy in one two; do
-  printf '[velmoran]\nCheckPeriod=1\n[1]\nProgram=%s %s\n' "$dir/record.sh" "$copy" \
+  printf '[velmoran]\nCheckPeriod=1\n[1]\nProgram=%s %s %s\n' "$dir/record.sh" "$copy" "$record" \
     > "$dir/$copy/velmoran.ini"
 done
 cd /

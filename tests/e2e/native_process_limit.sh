@@ -8,11 +8,10 @@ source "$(dirname "$0")/lib.sh"
 chmod 755 "$dir"
 cp "$1" "$dir/velmoran"
 record="$dir/record.out"
-printf '#!/bin/sh\necho "$1" >> "%s"\n' "$record" > "$dir/record.sh"
-chmod 755 "$dir/record.sh"
+make_recorder "$dir/record.sh" --bare
 {
   printf '[velmoran]\nCheckPeriod=1\n'
-  for (( n = 1; n <= 1000; n++ )); do printf '[%d]\nProgram=%s %d\n' "$n" "$dir/record.sh" "$n"; done
+  for (( n = 1; n <= 1000; n++ )); do printf '[%d]\nProgram=%s %d %s\n' "$n" "$dir/record.sh" "$n" "$record"; done
 } > "$dir/velmoran.ini"
 touch "$record"
 chmod 666 "$record"

@@ -16,15 +16,14 @@ find_faketime
 cp "$1" "$dir/velmoran"
 cp "$utc" "$dir/localtime"
 record="$dir/record.out"
-printf '#!/bin/sh\necho ran >> "%s"\n' "$record" > "$dir/record.sh"
-chmod +x "$dir/record.sh"
+make_recorder "$dir/record.sh"
 hour=$((10#$(TZ=Asia/Kolkata date +%H)))
 cat > "$dir/velmoran.ini" <<INI
 [velmoran]
 CheckPeriod=1
 [1]
 Hour=$hour,$(( (hour + 1) % 24 ))
-Program=$dir/record.sh
+Program=$dir/record.sh ran $record
 INI
 
 # Without TZ, and with TZ naming the file, as some services set it.

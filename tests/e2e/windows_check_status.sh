@@ -27,8 +27,7 @@ stop
 prober=$!
 trap 'kill "$prober" 2>/dev/null || :; [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
 for (( i = 2; i <= 101; i++ )); do
-  "$wine" "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
-  pid=$!
+  wine_start "$wine" "$dir/velmoran.exe"
   wait_for 60 has_count "$log" "Started $win\\velmoran.exe" "$i" || fail "start $i did not run while probed"
   stop
 done

@@ -19,17 +19,14 @@ printf '[velmoran]\r\nCheckPeriod=1\r\n[1]\r\nHour=12\r\nMinute=9\r\nProgram=%s\
 set_clock "2027-01-15 12:09:30"
 wined cmd /c exit 0 </dev/null >/dev/null 2>&1 || true  # makes the prefix and starts the server
 set_clock "2027-01-15 12:09:45"
-wined "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
-pid=$!
+wine_start wined "$dir/velmoran.exe"
 record="$dir/tools/record.out"
 wait_for 60 has_count "$record" " ten" 1 || { cat "$dir/velmoran.log" 2>/dev/null; fail "the 12:10 entry did not start"; }
 sleep 1
 offset=$(tr -d '+' < "$dir/clock")
 echo "+$(( offset - 4 ))" > "$dir/clock"  # four seconds back from where the clock is
 sleep 6
-wined taskkill /im velmoran.exe >/dev/null 2>&1 || true
-wait "$pid" || true
-pid=""
+wine_stop wined
 cat "$dir/velmoran.log"
 cat "$record"
 [[ $(count_matching "$record" " nine") -eq 1 && $(count_matching "$record" " ten") -eq 1 ]] ||

@@ -20,14 +20,12 @@ printf '[velmoran]\r\nCheckPeriod=1\r\n[1]\r\nProgram=%s\\tools\\job.cmd\r\n[2]\
   "$win" "$win" > "$dir/velmoran.ini"
 set_clock "2027-01-04 12:09:00"
 wined cmd /c exit 0 </dev/null >/dev/null 2>&1 || true  # makes the prefix and starts the server
-wined "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
-pid=$!
+wine_start wined "$dir/velmoran.exe"
 log="$dir/velmoran.log"
 # The first tick's walk, then two minute turns, each put two seconds ahead.
 turn_minutes "$log" "Ended $win\\tools\\job.cmd" "2027-01-04 12:09:58" "2027-01-04 12:10:58"
-wined taskkill /im velmoran.exe >/dev/null 2>&1 || true
-rc=0; wait "$pid" || rc=$?; pid=""
-[[ $rc -eq 0 ]] || fail "exit status $rc"
+wine_stop wined
+[[ $stop_rc -eq 0 ]] || fail "exit status $stop_rc"
 cat "$log"
 [[ $(count_matching "$log" "Started $win\\tools\\job.cmd") -eq 3 ]] || fail "job.cmd starts at each walk"
 [[ $(count_matching "$log" "Ended $win\\tools\\job.cmd (exit code 3 after ") -eq 3 ]] ||

@@ -42,9 +42,8 @@ wine_start "$wine" "$dir/velmoran.exe"
 record="$dir/tools/record.out"
 wait_for 60 has_count "$record" "/quoted" 1 || fail "no launch recorded in the file's folder"
 wait_for 10 has_count "$record" "every" 1 || fail "entry 1 did not start"
-"$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true
-rc=0; wait "$pid" || rc=$?; pid=""
-[[ $rc -eq 0 ]] || fail "exit status $rc"
+wine_stop "$wine"
+[[ $stop_rc -eq 0 ]] || fail "exit status $stop_rc"
 
 cat "$record"
 grep -qF 'every "two words"' "$record" || fail "entry 1's arguments"

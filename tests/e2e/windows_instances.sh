@@ -24,8 +24,9 @@ rc=0; timeout 60 "$wine" "$dir/one/velmoran.exe" </dev/null >/dev/null 2>&1 || r
 [[ "$(cat "$dir/one/velmoran.ini")" == "$ini_before" ]] || fail "the second instance wrote settings"
 [[ $(count_matching "$dir/one/velmoran.log" "Started") -eq 1 ]] || fail "the second instance logged"
 
-"$wine" "$dir/two/velmoran.exe" </dev/null >/dev/null 2>&1 &
-other=$!
+first=$pid
+wine_start "$wine" "$dir/two/velmoran.exe"
+other=$pid pid=$first
 wait_for 60 has_count "$dir/two/velmoran.log" "Started $two\\velmoran.exe" 1 ||
   fail "the copy in another folder did not start"
 
@@ -34,9 +35,8 @@ wine_start "$wine" "$dir/one/velmoran.exe"
 wait_for 60 has_count "$dir/one/velmoran.log" "Started $one\\velmoran.exe" 2 ||
   fail "no start after the first was killed"
 
-"$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true
-rc=0; wait "$pid" || rc=$?; pid=""
-[[ $rc -eq 0 ]] || fail "exit status $rc"
+wine_stop "$wine"
+[[ $stop_rc -eq 0 ]] || fail "exit status $stop_rc"
 wait "$other" || true; other=""
 cat "$dir/one/velmoran.log"
 echo "windows instances: ok"

@@ -13,21 +13,18 @@ cp "$exe" "$dir/velmoran.exe"
 win="$(win_path "$dir")"  # how Windows programs under Wine see the folder
 
 start() {
-  "$wine" "$dir/velmoran.exe" </dev/null >/dev/null 2>&1 &
-  pid=$!
+  wine_start "$wine" "$dir/velmoran.exe"
   wait_for 60 has_count "$dir/velmoran.log" "Started $win\\velmoran.exe" "$1" ||
     fail "no start line number $1"
 }
 
 close_and_wait() {
   local i
-  for (( i = 0; i < $1; i++ )); do
-    "$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || true
+  for (( i = 1; i < $1; i++ )); do
+    "$wine" taskkill /im velmoran.exe >/dev/null 2>&1 || :
   done
-  local rc=0
-  wait "$pid" || rc=$?
-  pid=""
-  [[ $rc -eq 0 ]] || fail "exit status $rc"
+  wine_stop "$wine"
+  [[ $stop_rc -eq 0 ]] || fail "exit status $stop_rc"
 }
 
 start 1
