@@ -43,11 +43,31 @@ wine_start() {
 # wine_stop WINE [NAME]: asks every NAME (velmoran.exe) under this Wine
 # server to close, as a log-off does, and waits for the one pid names; its
 # exit status goes to stop_rc.
+# A request that finds no window to close is asked again, each second, for
+# a minute; a program still running then is killed and stop_rc is 124, so
+# a script fails where it would otherwise hang.
 wine_stop() {
-  "$1" taskkill /im "${2:-velmoran.exe}" >/dev/null 2>&1 || :
+  local i
   stop_rc=0
-  [[ -z $pid ]] || wait "$pid" 2>/dev/null || stop_rc=$?
+  for (( i = 0; i < 60; i++ )); do
+    "$1" taskkill /im "${2:-velmoran.exe}" >/dev/null 2>&1 || :
+    [[ -n $pid ]] || return 0
+    if wait_for 1 ended "$pid"; then break; fi
+  done
+  if ! ended "$pid"; then
+    echo "wine_stop: $pid ignored a minute of close requests" >&2
+    kill -KILL "$pid" 2>/dev/null || :
+    stop_rc=124
+  fi
+  wait "$pid" 2>/dev/null || ((stop_rc != 0)) || stop_rc=$?
   pid=""
+}
+
+# ended PID: the process has ended, whether or not it was waited for yet.
+ended() {
+  local state
+  read -r _ _ state _ < "/proc/$1/stat" 2>/dev/null || return 0
+  [[ $state == Z ]]
 }
 
 # start_either WINE PROGRAM: starts the program in the background, under
