@@ -1,6 +1,13 @@
 # Two throwaway accounts for the trust tests, and helpers to run velmoran
-# as one of them. Sourced after lib.sh, as root, with velmoran set to the
-# program under test: ann runs velmoran, bob is another local user.
+# as one of them. Sourced after lib.sh, with velmoran set to the program
+# under test: ann runs velmoran, bob is another local user. Making them
+# needs root: without it, the script is skipped.
+
+if [[ $(id -u) -ne 0 ]]; then
+  skip "making throwaway accounts needs root"
+fi
+command -v useradd >/dev/null && command -v setpriv >/dev/null ||
+  fail "useradd and setpriv are needed (Debian packages passwd, util-linux)"
 
 tag=$$
 ann="vmann$tag" bob="vmbob$tag"

@@ -108,5 +108,7 @@ grep "at-0830" "$log" | grep -q "08:30" || fail "entry 2 logged outside 08:30"
 [[ $(count_matching "$log" "Started $dir/tools/plain.sh no hash-bang") -eq 2 ]] || fail "log of the script without #!"
 [[ $(count_matching "$log" "Started") -eq 8 ]] || fail "unexpected start lines"
 [[ $(count_matching "$log" "Failed") -eq 0 ]] || fail "unexpected failure lines"
+# Its own section is written at start, on the fake clock too.
+[[ $(count_matching "$log" "Unwritten") -eq 0 ]] || fail "the start-up writes failed"
 [[ $(count_matching "$log" "ShutDown") -eq 1 ]] || fail "one shutdown line"
 echo "native entries: ok"

@@ -5,11 +5,6 @@
 # its claim. Needs root to make the accounts.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-if [[ $(id -u) -ne 0 ]]; then
-  skip "making throwaway accounts needs root"
-fi
-command -v useradd >/dev/null && command -v setpriv >/dev/null ||
-  fail "useradd and setpriv are needed (Debian packages passwd, util-linux)"
 velmoran="$1" check="$2"
 source "$(dirname "$0")/accounts.sh"
 
@@ -46,6 +41,8 @@ own "IniFile=$shared/bobs.ini
 LogFile=$f/ann.log" | settings "$f/velmoran.ini" "$ann" 644
 refused "an IniFile target another account owns" "$f" "$f/ann.log"
 [[ ! -e $dir/redirected-record ]] || fail "the redirected entry ran"
+# Nothing of the refused target is read: the last line names ann's program.
+grep -qF "ShutDown $f/velmoran" "$f/ann.log" || fail "the ShutDown line names another path"
 
 # 3. The settings file is a link another account planted in a sticky folder.
 planted="$dir/planted"

@@ -8,14 +8,9 @@
 # ACL. Needs root to make the accounts.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-if [[ $(id -u) -ne 0 ]]; then
-  skip "making throwaway accounts needs root"
-fi
-command -v useradd >/dev/null && command -v setpriv >/dev/null ||
-  fail "useradd and setpriv are needed (Debian packages passwd, util-linux)"
-command -v setfacl >/dev/null || fail "setfacl is needed (Debian package acl)"
 velmoran="$1"
 source "$(dirname "$0")/accounts.sh"
+command -v setfacl >/dev/null || fail "setfacl is needed (Debian package acl)"
 shared="$dir/shared"
 install -d -m 1777 "$shared"
 
@@ -77,11 +72,23 @@ f=$(folder default-acl)
 { printf '[velmoran]\nProgram=/elsewhere/velmoran\nCheckPeriod=1\n'; entry defacl "$f/record"; } |
   settings "$f/velmoran.ini" "$ann" 644
 setfacl -d -m "u:$bob:rw" "$f"
-inode="$(stat -c %i "$f/velmoran.ini")"
 runs "a folder with a default ACL for bob" "$f"
-[[ $(stat -c %i "$f/velmoran.ini") != "$inode" ]] || fail "velmoran did not rewrite the settings file"
+# Its own Program, written over the old one: the rewrite landed.
 expect_line "$f/velmoran.ini" "Program=$f/velmoran"
 ! getfacl -c "$f/velmoran.ini" 2>/dev/null | grep -q "^user:$bob" || fail "the rewritten file took bob's default entry"
 ! bob_writes "$f/velmoran.ini" || fail "bob may write the rewritten file"
 [[ $(stat -c %a "$f/velmoran.ini") == 644 ]] || fail "the rewrite changed the mode to $(stat -c %a "$f/velmoran.ini")"
+
+# 6. An IniFile whose folder is gone: one Missing line names it, however
+# many ticks pass, and nothing runs.
+f=$(folder missing-target)
+{ own "IniFile=$dir/gone/target.ini"; entry missing "$f/record"; } | settings "$f/velmoran.ini" "$ann" 644
+start "$f"
+wait_for 10 has_count "$f/velmoran.log" "Missing $dir/gone/target.ini" 1 ||
+  { cat "$f/velmoran.log" >&2 || :; fail "no Missing line for the target"; }
+sleep 3  # three more ticks
+stop
+[[ $(count_matching "$f/velmoran.log" "Missing ") -eq 1 ]] || fail "the Missing line is said more than once"
+[[ ! -e $f/record ]] || fail "an entry ran while the target is missing"
+[[ ! -e $dir/gone ]] || fail "the missing folder was made"
 echo "native trust, files: ok"

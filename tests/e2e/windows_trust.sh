@@ -26,8 +26,7 @@ settings() {
 }
 # run FOLDER SECONDS: velmoran.exe for that long, then closed.
 run() {
-  "$wine" "$1/velmoran.exe" </dev/null >/dev/null 2>&1 &
-  pid=$!
+  wine_start "$wine" "$1/velmoran.exe"
   wait_for 60 test -s "$1/velmoran.log" || fail "$1: no log at all"
   sleep "$2"
   wine_stop "$wine"
@@ -70,4 +69,19 @@ run "$f" 3
 [[ ! -s $dir/theirs.log ]] || fail "the log another account owns was written into"
 grep -qF "Unwritable $(win "$dir/theirs.log")" "$f/velmoran.log" || fail "the fallback log does not say why"
 grep -qF "Started " "$f/velmoran.log" || fail "the start line was lost"
+
+# A refused IniFile target is never read: the ShutDown line names
+# velmoran.exe's own path, not the Program the target holds.
+t=$(folder refused-target)
+printf '[velmoran]\r\nProgram=C:\\refused\\marker\r\nCheckPeriod=1\r\n[1]\r\nProgram=%s\\tools\\record_launch.exe ran\r\n' \
+  "$(win "$t")" > "$t/target.ini"
+chmod 666 "$t/target.ini"
+f=$(folder redirected)
+settings "$f" "IniFile=$(win "$t/target.ini")"$'\r\n'
+run "$f" 3
+cat "$f/velmoran.log"
+grep -qF "Refused $(win "$t/target.ini")" "$f/velmoran.log" || fail "no Refused line for the target"
+grep -qF "ShutDown $(win "$f")\\velmoran.exe" "$f/velmoran.log" || fail "the ShutDown line names another path"
+! grep -qF 'marker' "$f/velmoran.log" || fail "the refused target was read"
+[[ ! -e $t/tools/record.out ]] || fail "the refused target's entry ran"
 echo "windows trust: ok"

@@ -61,6 +61,14 @@ std::string FolderOrDot(const std::string& path) {
   return folder.empty() ? "." : folder;
 }
 
+int StatAt(int dir, const char* name, struct stat* st) {
+  const int fd = openat(dir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = fstat(fd, st) == 0 ? 0 : errno;
+  close(fd);
+  return error;
+}
+
 int OpenReadOnly(const std::string& path) {
   return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 }

@@ -48,6 +48,12 @@ std::string FolderOrDot(const std::string& path);
 // inherited by launches. -1 and errno on failure.
 int OpenReadOnly(const std::string& path);
 
+// The stamp of name in the folder open at dir, the name looked at as it is
+// (a link is not followed): 0, or the errno of the failed look. Taken with
+// fstat() as every other stamp is, so a clock faked for tests (libfaketime
+// shifts what fstat() says, not fstatat()) shifts them all alike.
+int StatAt(int dir, const char* name, struct stat* st);
+
 // Appends what is left of the file open at fd to bytes. False, with errno,
 // on a read error, or with EFBIG once bytes would grow past limit.
 bool ReadAll(int fd, std::size_t limit, std::string& bytes);

@@ -75,7 +75,7 @@ Outcome Install(NewFile& file, const WriteTarget& target, const struct stat* old
   }
   if (!NameNewFile(file, dir, leaf)) return Outcome::kFailed;
   struct stat now {};
-  const int error = fstatat(dir, leaf, &now, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+  const int error = StatAt(dir, leaf, &now);
   if (old == nullptr) {
     if (error != ENOENT) return Outcome::kChanged;
     if (linkat(dir, file.temp.c_str(), dir, leaf, 0) == 0) return Outcome::kDone;
@@ -156,7 +156,7 @@ Outcome ReplaceFile(const WriteTarget& target, const std::string& bytes, const s
       after.st_ino == old->st_ino &&
       (after.st_size != old->st_size || ContentChangedNs(after) != ContentChangedNs(*old))) {
     struct stat ours = *written;
-    if (fstatat(target.dir, target.leaf.c_str(), &ours, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (StatAt(target.dir, target.leaf.c_str(), &ours) == 0) {
       Rescue(old_fd, target, ours);
     }
     outcome = Outcome::kChanged;

@@ -66,7 +66,7 @@ void RemoveStaleTempFiles(const std::string& path) {
       continue;
     }
     struct stat st {};
-    if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+    if (StatAt(folder, name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         st.st_uid == geteuid() && st.st_mtime < stale) {
       unlinkat(folder, name.c_str(), 0);
     }
