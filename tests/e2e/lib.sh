@@ -70,6 +70,15 @@ ended() {
   [[ $state == Z ]]
 }
 
+# windows_program EXE HELPER [FOLDER]: velmoran.exe in the folder ($dir by
+# default) and the program that records its launches in its tools folder.
+windows_program() {
+  local f="${3:-$dir}"
+  mkdir -p "$f/tools"
+  cp "$1" "$f/velmoran.exe"
+  cp "$2" "$f/tools/record_launch.exe"
+}
+
 # start_either WINE PROGRAM: starts the program in the background, under
 # Wine when WINE names it, natively when WINE is empty, and sets pid.
 start_either() {

@@ -10,9 +10,7 @@ source "$(dirname "$0")/lib.sh"
 exe="$1" helper="$2" wine="$3"
 own_wine "$wine"
 
-mkdir "$dir/tools"
-cp "$exe" "$dir/velmoran.exe"
-cp "$helper" "$dir/tools/record_launch.exe"
+windows_program "$exe" "$helper"
 win="$(win_path "$dir")"
 printf '[velmoran]\r\nCheckPeriod=1\r\n[1]\r\nHour=12\r\nMinute=9\r\nProgram=%s\\tools\\record_launch.exe nine\r\n[2]\r\nHour=12\r\nMinute=10\r\nProgram=%s\\tools\\record_launch.exe ten\r\n' \
   "$win" "$win" > "$dir/velmoran.ini"

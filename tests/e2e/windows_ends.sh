@@ -11,9 +11,7 @@ source "$(dirname "$0")/lib.sh"
 exe="$1" helper="$2" wine="$3"
 own_wine "$wine"
 
-mkdir "$dir/tools"
-cp "$exe" "$dir/velmoran.exe"
-cp "$helper" "$dir/tools/record_launch.exe"
+windows_program "$exe" "$helper"
 printf '@echo off\r\nexit /b 3\r\n' > "$dir/tools/job.cmd"
 win="$(win_path "$dir")"
 printf '[velmoran]\r\nCheckPeriod=1\r\n[1]\r\nProgram=%s\\tools\\job.cmd\r\n[2]\r\nIfRunning=skip\r\nProgram=%s\\tools\\record_launch.exe sleep\r\n' \

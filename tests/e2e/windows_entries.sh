@@ -8,9 +8,7 @@ source "$(dirname "$0")/lib.sh"
 exe="$1"
 helper="$2"
 wine="$3"
-cp "$exe" "$dir/velmoran.exe"
-mkdir "$dir/tools"
-cp "$helper" "$dir/tools/record_launch.exe"
+windows_program "$exe" "$helper"
 win="$(win_path "$dir")"
 
 # Every minute but the present one, so entry 5 never starts.

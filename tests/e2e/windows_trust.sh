@@ -13,9 +13,7 @@ exe="$1" helper="$2" wine="$3"
 # folder NAME: a folder with velmoran.exe and the recording program.
 folder() {
   local f="$dir/$1"
-  mkdir -p "$f/tools"
-  cp "$exe" "$f/velmoran.exe"
-  cp "$helper" "$f/tools/record_launch.exe"
+  windows_program "$exe" "$helper" "$f"
   chmod 755 "$f"
   echo "$f"
 }
