@@ -4,6 +4,7 @@
 
 #include <aclapi.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/win32/trust.h"
@@ -123,6 +124,22 @@ bool LogMayBeWritten(HANDLE file, PSID user) {
   return !owner.empty() && TrustedSid(owner.data(), user);
 }
 
+// Whether the handle reached the file by the way that was judged. A path
+// with no link or junction on it reaches the very file it names; one that
+// leads elsewhere is judged again now that the file is open, so a junction
+// of another account's that appeared after the first look is seen.
+bool ReachedByJudgedWay(HANDLE file, const std::string& path, PSID user) {
+  char reached[1024];
+  char named[1024];
+  const DWORD got = GetFinalPathNameByHandleA(file, reached, sizeof reached, 0);
+  const DWORD full = GetFullPathNameA(path.c_str(), sizeof named, named, nullptr);
+  if (got > 0 && got < sizeof reached && full > 0 && full < sizeof named) {
+    const char* bare = std::strncmp(reached, "\\\\?\\", 4) == 0 ? reached + 4 : reached;
+    if (lstrcmpiA(bare, named) == 0) return true;
+  }
+  return !ForeignLinkOnTheWay(path, user);
+}
+
 }  // namespace
 
 bool AppendToFile(const std::string& path, const std::string& bytes) {
@@ -137,7 +154,7 @@ bool AppendToFile(const std::string& path, const std::string& bytes) {
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  if (!LogMayBeWritten(file, user)) {
+  if (!LogMayBeWritten(file, user) || !ReachedByJudgedWay(file, path, user)) {
     CloseHandle(file);
     return false;
   }
@@ -145,18 +162,18 @@ bool AppendToFile(const std::string& path, const std::string& bytes) {
   const BOOL sized = GetFileSizeEx(file, &before);
   DWORD written = 0;
   WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
   // Half a line would glue the next one onto it: a nearly full disk loses
-  // the line instead.
+  // the line instead. The cut goes through the file already open, not
+  // through its name, which may lead elsewhere by now.
   if (written != 0 && written < bytes.size() && sized) {
-    HANDLE again = CreateFileA(path.c_str(), GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE again = ReOpenFile(file, GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
     if (again != INVALID_HANDLE_VALUE) {
       if (SetFilePointerEx(again, before, nullptr, FILE_BEGIN)) SetEndOfFile(again);
       CloseHandle(again);
     }
   }
+  CloseHandle(file);
   return written == bytes.size();
 }
 
