@@ -66,7 +66,7 @@ wine_stop() {
 # ended PID: the process has ended, whether or not it was waited for yet.
 ended() {
   local state
-  read -r _ _ state _ < "/proc/$1/stat" 2>/dev/null || return 0
+  { read -r _ _ state _ < "/proc/$1/stat"; } 2>/dev/null || return 0
   [[ $state == Z ]]
 }
 

@@ -121,4 +121,19 @@ TEST_F(ProfileFile, ASaveBetweenTheCheckAndTheRenameIsKept) {
   EXPECT_EQ(FileCount(), 1);
 }
 
+// A file saved a moment ago waits to settle before velmoran changes it; a
+// close request ends that wait, and the file is left as it is.
+TEST_F(ProfileFile, ACloseRequestEndsTheWaitForAFileToSettle) {
+  Write("p.ini", "[s]\r\nk=1\r\n");
+  std::filesystem::last_write_time(Path("p.ini"), std::filesystem::file_time_type::clock::now());
+  // As taskkill posts it to velmoran's window, which this thread would own.
+  ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_CLOSE, 0, 0));
+  const bool written = platform::WritePrivateProfileStringA("s", "k", "2", Path("p.ini").c_str());
+  MSG msg;
+  const bool still_queued = PeekMessageA(&msg, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE) != FALSE;
+  EXPECT_TRUE(still_queued) << "the writer took the close request for itself";
+  EXPECT_FALSE(written);
+  EXPECT_EQ(Read("p.ini"), "[s]\r\nk=1\r\n");
+}
+
 }  // namespace
