@@ -7,37 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "check/checker.h"
 #include "platform/paths.h"
 #include "support/sandbox.h"
 
 namespace {
 
-struct MistakeCase {
-  const char* name;
-  std::string entry;  // lines of [1] after "Program="; %s is an existing file
-  const char* where;  // the warning's place
-  const char* words;  // a piece of its problem or fix
-};
-
-void PrintTo(const MistakeCase& c, std::ostream* os) { *os << c.name; }
-
-class Checker : public Sandbox {
- protected:
-  void SetUp() override {
-    Sandbox::SetUp();
-    Write("tool.exe", "x");
-    std::filesystem::permissions(Path("tool.exe"), std::filesystem::perms::owner_exec,
-                                 std::filesystem::perm_options::add);
-  }
-  Report Check(const std::string& settings) {
-    Write("velmoran.ini", settings);
-    return BuildReport(Path("velmoran" + std::string(platform::kExecutableExtension)),
-                       {2026, 12, 14, 2, 8, 30, 0}, 3, std::nullopt);
-  }
-  std::string Entry(const std::string& lines) {
-    return "[velmoran]\nCheckPeriod=35\nLogFile=\n[1]\nProgram=" + Path("tool.exe") + "\n" + lines;
-  }
-};
+using check_tests::Checker;
+using check_tests::MistakeCase;
 
 class Mistake : public Checker, public ::testing::WithParamInterface<MistakeCase> {};
 
@@ -118,54 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"IfRunning unknown", "IfRunning=wait\n", "[1] IfRunning",
                     "velmoran reads it as start"}));
 
-#ifndef _WIN32
-// Where a program's words reach it as they are, with no shell between.
-class LiteralWords : public Checker, public ::testing::WithParamInterface<MistakeCase> {};
-
-TEST_P(LiteralWords, AreNamed) {
-  // An opener on the PATH, as a desktop has one.
-  Write("xdg-open", "#!/bin/sh\n");
-  std::filesystem::permissions(Path("xdg-open"), std::filesystem::perms::owner_all);
-  Write("stamp.sh", "#!/bin/sh\necho hi\n");
-  // Only its first bytes tell: a script of 2 MiB is one too.
-  Write("large.sh", "#!/bin/sh\n" + std::string(2u << 20, '#') + "\n");
-  const char* saved = std::getenv("PATH");
-  const std::string path = saved != nullptr ? saved : "";
-  setenv("PATH", folder_.c_str(), 1);
-  std::string entry = GetParam().entry;
-  for (std::size_t at; (at = entry.find("%s")) != std::string::npos;) entry.replace(at, 2, folder_);
-  const Report report = Check(Entry("[2]\nProgram=" + entry + "\n"));
-  setenv("PATH", path.c_str(), 1);
-  bool found = false;
-  for (const Warning& w : report.warnings) {
-    EXPECT_EQ(w.problem.find("relative name"), std::string::npos) << w.problem;
-    EXPECT_EQ(w.fix.find("short form"), std::string::npos) << w.fix;
-    found |= w.where == GetParam().where &&
-             (w.problem + " / " + w.fix).find(GetParam().words) != std::string::npos;
-  }
-  EXPECT_TRUE(found) << ReportText(report);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, LiteralWords,
-    ::testing::Values(
-        MistakeCase{"a redirection", "%s/tool.exe >> %s/out.txt 2>&1", "[2] Program",
-                    "velmoran starts programs without a shell, so 2>&1 and the rest"},
-        MistakeCase{"an append and its fix", "%s/tool.exe >> out.txt", "[2] Program",
-                    "-> Program=/bin/sh -c '"},
-        MistakeCase{"a variable", "%s/tool.exe $HOME/x", "[2] Program", "so $HOME and the rest"},
-        MistakeCase{"a pipe", "%s/tool.exe | wc", "[2] Program", "so | and the rest"},
-        MistakeCase{"a shell named, then syntax for another", "/bin/sh %s/tool.exe > out",
-                    "[2] Program", "so > and the rest"},
-        MistakeCase{"a tilde", "~/bin/x", "[2] Program", "~ is not expanded"},
-        MistakeCase{"a script without its execute bit", "%s/stamp.sh", "[2] Program",
-                    "is a program without its execute bit: it will be opened, not run / chmod +x"},
-        MistakeCase{"a large script without its execute bit", "%s/large.sh", "[2] Program",
-                    "is a program without its execute bit: it will be opened, not run / chmod +x"},
-        MistakeCase{"the quote trap without a short form", "\"%s/my tool.exe\"", "[2] Program",
-                    "put an argument after the closing quote"}),
-    ByCaseName());
-#endif
 
 // A NUL byte ends the value for velmoran; the checker says so, and reads
 // the value as velmoran does.
