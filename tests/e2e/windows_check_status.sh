@@ -12,8 +12,14 @@ win="$(win_path "$dir")"
 printf '[velmoran]\r\nCheckPeriod=1\r\n' > "$dir/velmoran.ini"
 log="$dir/velmoran.log"
 running() { "$wine" "$dir/velmoran-check.exe" --json --next 0 "$win" 2>/dev/null | grep -o '"running":[a-z]*'; }
+not_running() { [[ $(running) == '"running":false' ]]; }
+# Wine's server learns of a program's end a moment after its process is
+# gone, and only then lets go of the claim it held: a start in that moment
+# rightly finds velmoran still running. So the next start waits until the
+# claim is free by velmoran-check's own look.
 stop() {
   wine_stop "$wine"
+  wait_for 10 not_running || fail "velmoran-check still says running 10 s after the stop"
 }
 
 [[ $(running) == '"running":false' ]] || fail "running before any start"
@@ -21,7 +27,6 @@ wine_start "$wine" "$dir/velmoran.exe"
 wait_for 60 has_count "$log" "Started $win\\velmoran.exe" 1 || fail "no start"
 [[ $(running) == '"running":true' ]] || fail "not running while it runs"
 stop
-[[ $(running) == '"running":false' ]] || fail "running after the stop"
 
 ( while :; do "$wine" "$dir/velmoran-check.exe" --json --next 0 "$win" >/dev/null 2>&1 || true; done ) &
 prober=$!
