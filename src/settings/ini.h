@@ -26,14 +26,14 @@ std::string DefaultSettingsPathOf(const std::string& executable);
 std::string DefaultLogPathOf(const std::string& executable);
 std::string IniPathOf(const std::string& executable);
 
-// The settings file velmoran refuses, and why: the default file first, since
-// a refused one is not followed, then the file its IniFile names. No path and
-// no refusal when both may be used.
 // A path a settings file names (IniFile, LogFile), as velmoran uses it: a
 // relative one is taken from that file's own folder, not from whatever
 // folder velmoran was started in. Blank stays blank.
 std::string PathNamedIn(const std::string& settings_file, const std::string& value);
 
+// The settings file velmoran refuses, and why: the default file first, since
+// a refused one is not followed, then the file its IniFile names. No path and
+// no refusal when both may be used.
 struct RefusedFile {
   std::string path;
   platform::Refusal why;
