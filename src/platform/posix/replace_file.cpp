@@ -6,17 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <string>
 
-#include "platform/paths.h"
 #include "platform/posix/internal.h"
 #include "platform/posix/temp_files.h"
 #include "platform/posix/trust.h"
 #include "platform/profile.h"
-#include "platform/refusal.h"
 
 namespace platform {
 

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <ctime>
 
-#include "platform/paths.h"
 #include "platform/posix/internal.h"
 #include "platform/posix/trust.h"
 #include "platform/profile.h"
