@@ -51,10 +51,20 @@ bool SameFile(const std::string& a, const std::string& b) {
          info[0].nFileIndexLow == info[1].nFileIndexLow;
 }
 
+namespace {
+
+// The file opened for reading, shared with every other opener, writers and
+// renamers included.
+HANDLE OpenToRead(const std::string& path) {
+  return CreateFileA(path.c_str(), GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
 bool ReadFileHead(const std::string& path, std::size_t count, std::string& bytes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = OpenToRead(path);
   if (file == INVALID_HANDLE_VALUE) return false;
   bytes.assign(count, '\0');
   DWORD got = 0;
@@ -65,9 +75,7 @@ bool ReadFileHead(const std::string& path, std::size_t count, std::string& bytes
 }
 
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = OpenToRead(path);
   if (file == INVALID_HANDLE_VALUE) return false;
   char chunk[65536];
   DWORD n = 0;
@@ -85,9 +93,7 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& byte
 
 bool ReadFileTail(const std::string& path, std::size_t limit, std::string& bytes,
                   std::uint64_t& size) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = OpenToRead(path);
   if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER whole{};
   bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &whole);
@@ -120,8 +126,7 @@ bool LogMayBeWritten(HANDLE file, PSID user) {
       info.nNumberOfLinks > 1) {
     return false;
   }
-  std::vector<BYTE> owner = OwnerOf(file, SE_FILE_OBJECT);
-  return !owner.empty() && TrustedSid(owner.data(), user);
+  return OwnerTrusted(file, SE_FILE_OBJECT, user);
 }
 
 // Whether the handle reached the file by the way that was judged. A path
@@ -166,8 +171,8 @@ bool AppendToFile(const std::string& path, const std::string& bytes) {
   // the line instead. The cut goes through the file already open, not
   // through its name, which may lead elsewhere by now.
   if (written != 0 && written < bytes.size() && sized) {
-    HANDLE again = ReOpenFile(file, GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+    HANDLE again =
+        ReOpenFile(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
     if (again != INVALID_HANDLE_VALUE) {
       if (SetFilePointerEx(again, before, nullptr, FILE_BEGIN)) SetEndOfFile(again);
       CloseHandle(again);

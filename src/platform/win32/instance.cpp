@@ -30,13 +30,6 @@ namespace {
 HANDLE held = nullptr;
 std::string held_name;
 
-// Whether the mutex is the user's own: owned by the user's very SID, not by
-// the Administrators or SYSTEM, which another principal's process may be.
-bool OwnedByUser(HANDLE mutex, PSID user) {
-  std::vector<BYTE> owner = OwnerOf(mutex, SE_KERNEL_OBJECT);
-  return !owner.empty() && user != nullptr && EqualSid(owner.data(), user);
-}
-
 // The user's own, with full access for the user and SYSTEM alone.
 PSECURITY_DESCRIPTOR UserOnly(PSID user) {
   char* text = nullptr;
@@ -96,9 +89,10 @@ bool Owned(HANDLE mutex) {
 
 bool ClaimHeld(const std::string& settings_path) {
   const std::string base = BaseName(settings_path);
-  const PSID user = UserSid();
   // The row as ClaimSettingsFile walks it: the first name that is free or
-  // the user's own is where this user's velmoran is.
+  // the user's own is where this user's velmoran is. Its own means owned by
+  // the user's very SID, not by the Administrators or SYSTEM, which another
+  // principal's process may be.
   for (int k = 0; k < 64; ++k) {
     const HANDLE mutex = OpenMutexA(0x0001 /* MUTANT_QUERY_STATE */ | READ_CONTROL, FALSE,
                                     NameInRow(base, k).c_str());
@@ -106,7 +100,7 @@ bool ClaimHeld(const std::string& settings_path) {
       if (GetLastError() == ERROR_ACCESS_DENIED) continue;
       return false;
     }
-    const bool ours = OwnedByUser(mutex, user);
+    const bool ours = OwnerIsUser(mutex, SE_KERNEL_OBJECT);
     const bool held = ours && Owned(mutex);
     CloseHandle(mutex);
     if (ours) return held;
@@ -116,8 +110,7 @@ bool ClaimHeld(const std::string& settings_path) {
 
 Claim ClaimSettingsFile(const std::string& settings_path) {
   const std::string base = BaseName(settings_path);
-  const PSID user = UserSid();
-  const PSECURITY_DESCRIPTOR descriptor = UserOnly(user);
+  const PSECURITY_DESCRIPTOR descriptor = UserOnly(UserSid());
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
   Claim claim{true, "other accounts hold every claim name"};
   for (int k = 0; k < 64; ++k) {
@@ -134,7 +127,7 @@ Claim ClaimSettingsFile(const std::string& settings_path) {
       break;
     }
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
-      const bool ours = OwnedByUser(mutex, user);
+      const bool ours = OwnerIsUser(mutex, SE_KERNEL_OBJECT);
       if (!ours) {
         CloseHandle(mutex);
         continue;

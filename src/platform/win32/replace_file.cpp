@@ -49,13 +49,13 @@ std::string TempName(const char* file) {
 // Whether the file is the running user's own: another account's file of
 // that name is not velmoran's to delete.
 bool OwnFile(const std::string& path) {
-  const HANDLE file =
-      CreateFileA(path.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE file = CreateFileA(path.c_str(), READ_CONTROL,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  std::vector<BYTE> owner = OwnerOf(file, SE_FILE_OBJECT);
+  const bool own = OwnerIsUser(file, SE_FILE_OBJECT);
   CloseHandle(file);
-  return !owner.empty() && UserSid() != nullptr && EqualSid(owner.data(), UserSid());
+  return own;
 }
 
 }  // namespace
@@ -65,21 +65,15 @@ bool OwnFile(const std::string& path) {
 void RemoveStaleTempFiles(const std::string& settings_path) {
   const std::string pattern = settings_path + ".*" + kTempSuffix;
   const std::string folder = FolderOf(settings_path);
-  FILETIME now_time;
-  GetSystemTimeAsFileTime(&now_time);
-  ULARGE_INTEGER now{};
-  now.LowPart = now_time.dwLowDateTime;
-  now.HighPart = now_time.dwHighDateTime;
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    ULARGE_INTEGER written{};
-    written.LowPart = found.ftLastWriteTime.dwLowDateTime;
-    written.HighPart = found.ftLastWriteTime.dwHighDateTime;
-    const ULONGLONG kFiveSeconds = 5ull * 10000000ull;
+    const ULONGLONG kFiveSeconds = 5ull * 10000000ull;  // in 100 ns ticks
     const std::string stale = JoinPath(folder, found.cFileName);
-    if (now.QuadPart > written.QuadPart + kFiveSeconds && OwnFile(stale)) {
+    if (Ticks(now) > Ticks(found.ftLastWriteTime) + kFiveSeconds && OwnFile(stale)) {
       DeleteFileA(stale.c_str());
     }
   } while (FindNextFileA(search, &found));
@@ -196,8 +190,7 @@ bool WriteOnCopy(const char* section, const char* key, const char* value, const 
   if (!ok) DeleteFileA(copy.c_str());
   if (ok) our_last_write = StampOf(file);
   std::string after;
-  if (ok && holding &&
-      (!ReadWholeFile(held, kLargestSettingsFile, after) || after != original)) {
+  if (ok && holding && (!ReadWholeFile(held, kLargestSettingsFile, after) || after != original)) {
     PutBack(held, file, our_last_write);
     our_last_write = StampOf(file);
     changed = true;

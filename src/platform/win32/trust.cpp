@@ -162,6 +162,10 @@ PSID UserSid() {
   return sid.empty() ? nullptr : sid.data();
 }
 
+namespace {
+
+// The owner of the object open at handle (with READ_CONTROL), as bytes;
+// empty when it cannot be read or there is none.
 std::vector<BYTE> OwnerOf(HANDLE object, SE_OBJECT_TYPE type) {
   std::vector<BYTE> owner;
   PSID sid = nullptr;
@@ -177,12 +181,30 @@ std::vector<BYTE> OwnerOf(HANDLE object, SE_OBJECT_TYPE type) {
   return owner;
 }
 
+}  // namespace
+
+bool OwnerTrusted(HANDLE object, SE_OBJECT_TYPE type, PSID user) {
+  const std::vector<BYTE> owner = OwnerOf(object, type);
+  return !owner.empty() && TrustedSid(const_cast<BYTE*>(owner.data()), user);
+}
+
+bool OwnerIsUser(HANDLE object, SE_OBJECT_TYPE type) {
+  const std::vector<BYTE> owner = OwnerOf(object, type);
+  return !owner.empty() && UserSid() != nullptr &&
+         EqualSid(const_cast<BYTE*>(owner.data()), UserSid());
+}
+
 bool TrustedSid(PSID sid, PSID user) {
   return (user != nullptr && EqualSid(sid, user)) || IsWellKnown(sid, WinLocalSystemSid) ||
          IsWellKnown(sid, WinBuiltinAdministratorsSid) || IsTrustedInstaller(sid);
 }
 
-Refusal DistrustDescriptor(PSECURITY_DESCRIPTOR descriptor, PSID user, bool folder) {
+namespace {
+
+// Why another account may do what rights allow to the object, or none: an
+// owner the user does not trust, a list that cannot be read or is not
+// there, or an entry that grants one of the rights to another account.
+Refusal DistrustRights(PSECURITY_DESCRIPTOR descriptor, PSID user, bool folder, DWORD rights) {
   PSID owner = nullptr;
   BOOL defaulted = FALSE;
   if (descriptor == nullptr || !GetSecurityDescriptorOwner(descriptor, &owner, &defaulted)) {
@@ -202,7 +224,7 @@ Refusal DistrustDescriptor(PSECURITY_DESCRIPTOR descriptor, PSID user, bool fold
   if (!present || dacl == nullptr) {
     return {folder ? RefusalCode::kOthersWriteFolder : RefusalCode::kAnyoneWrites};
   }
-  switch (OthersMay(dacl, user, folder ? kFolderWriting : kFileWriting)) {
+  switch (OthersMay(dacl, user, rights)) {
     case Verdict::kUnjudged:
       return {RefusalCode::kUnjudged};
     case Verdict::kOtherMay:
@@ -213,23 +235,18 @@ Refusal DistrustDescriptor(PSECURITY_DESCRIPTOR descriptor, PSID user, bool fold
   return {};
 }
 
+}  // namespace
+
+Refusal DistrustDescriptor(PSECURITY_DESCRIPTOR descriptor, PSID user, bool folder) {
+  return DistrustRights(descriptor, user, folder, folder ? kFolderWriting : kFileWriting);
+}
+
 bool OthersMayReplace(PSECURITY_DESCRIPTOR folder, PSECURITY_DESCRIPTOR parent, PSID user) {
   // Windows has no sticky bit: a folder is renamed away by whoever may
   // delete it, or delete what its parent holds; adding files does not.
-  const auto may = [user](PSECURITY_DESCRIPTOR descriptor, DWORD rights) {
-    PSID owner = nullptr;
-    BOOL defaulted = FALSE;
-    BOOL present = FALSE;
-    PACL dacl = nullptr;
-    if (descriptor == nullptr || !GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) ||
-        owner == nullptr || !TrustedSid(owner, user) ||
-        !GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted)) {
-      return true;
-    }
-    return !present || dacl == nullptr || OthersMay(dacl, user, rights) != Verdict::kNoOther;
-  };
-  return may(folder, DELETE | WRITE_DAC | WRITE_OWNER) ||
-         (parent != nullptr && may(parent, FILE_DELETE_CHILD | WRITE_DAC | WRITE_OWNER));
+  return DistrustRights(folder, user, true, DELETE | WRITE_DAC | WRITE_OWNER) ||
+         (parent != nullptr &&
+          DistrustRights(parent, user, true, FILE_DELETE_CHILD | WRITE_DAC | WRITE_OWNER));
 }
 
 Refusal ForeignLinkOnTheWay(const std::string& path, PSID user) {
@@ -247,9 +264,9 @@ Refusal ForeignLinkOnTheWay(const std::string& path, PSID user) {
                               nullptr, OPEN_EXISTING,
                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (link == INVALID_HANDLE_VALUE) return {RefusalCode::kForeignLink};
-    std::vector<BYTE> owner = OwnerOf(link, SE_FILE_OBJECT);
+    const bool trusted = OwnerTrusted(link, SE_FILE_OBJECT, user);
     CloseHandle(link);
-    if (owner.empty() || !TrustedSid(owner.data(), user)) return {RefusalCode::kForeignLink};
+    if (!trusted) return {RefusalCode::kForeignLink};
   }
   return {};
 }

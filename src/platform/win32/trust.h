@@ -19,9 +19,11 @@ namespace platform {
 // user never changes, so it is read once.
 PSID UserSid();
 
-// The owner of the object open at handle (with READ_CONTROL), as bytes;
-// empty when it cannot be read or there is none.
-std::vector<BYTE> OwnerOf(HANDLE object, SE_OBJECT_TYPE type);
+// Whether the object open at handle (with READ_CONTROL) is owned by an
+// account the user trusts (TrustedSid), or by the user's very SID. An owner
+// that cannot be read, or none, is neither.
+bool OwnerTrusted(HANDLE object, SE_OBJECT_TYPE type, PSID user);
+bool OwnerIsUser(HANDLE object, SE_OBJECT_TYPE type);
 
 // Whether the account is one the user trusts: the user, the
 // Administrators, SYSTEM or TrustedInstaller.
