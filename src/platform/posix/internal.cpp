@@ -60,6 +60,8 @@ std::string FolderOrDot(const std::string& path) {
   return folder.empty() ? "." : folder;
 }
 
+std::string ProcFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
 int StatAt(int dir, const char* name, struct stat* st) {
   const int fd = openat(dir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno;

@@ -44,6 +44,11 @@ bool ClosePending();
 // The folder that holds path, or "." for a bare name.
 std::string FolderOrDot(const std::string& path);
 
+// The file open at fd by a name: for the calls that take only a name,
+// on a descriptor that cannot do the work itself (an O_PATH folder, a
+// nameless file).
+std::string ProcFdPath(int fd);
+
 // path opened for reading: no controlling terminal, no wait on a FIFO, not
 // inherited by launches. -1 and errno on failure.
 int OpenReadOnly(const std::string& path);

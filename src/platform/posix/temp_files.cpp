@@ -2,8 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,8 +65,8 @@ void RemoveStaleTempFiles(const std::string& path) {
       continue;
     }
     struct stat st {};
-    if (StatAt(folder, name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        st.st_uid == geteuid() && st.st_mtime < stale) {
+    if (StatAt(folder, name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+        st.st_mtime < stale) {
       unlinkat(folder, name.c_str(), 0);
     }
   }
@@ -81,8 +81,8 @@ NewFile OpenNewFile(int dir, const std::string& leaf) {
 #endif
   for (int attempt = 0; attempt < 16 && file.fd < 0; ++attempt) {
     file.temp = TempName(leaf);
-    file.fd = openat(dir, file.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                     0600);
+    file.fd =
+        openat(dir, file.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (file.fd < 0 && errno != EEXIST) break;
   }
   if (file.fd < 0) file.temp.clear();
@@ -92,8 +92,7 @@ NewFile OpenNewFile(int dir, const std::string& leaf) {
 // linkat's AT_EMPTY_PATH would need a capability; the descriptor's entry
 // in /proc names the same file for anyone.
 bool LinkNameless(const NewFile& file, int dir, const std::string& name) {
-  const std::string fd_path = "/proc/self/fd/" + std::to_string(file.fd);
-  return linkat(AT_FDCWD, fd_path.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  return linkat(AT_FDCWD, ProcFdPath(file.fd).c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 bool NameNewFile(NewFile& file, int dir, const std::string& leaf) {

@@ -187,8 +187,10 @@ bool AclOf(int fd, std::string& acl) {
 
 namespace {
 
-// The same by name: for a folder held only by an O_PATH descriptor.
-bool AclOfPath(const std::string& path, std::string& acl) {
+// The same for a folder held only by an O_PATH descriptor, which
+// fgetxattr() does not take: through its name in /proc.
+bool AclOfHeld(int fd, std::string& acl) {
+  const std::string path = ProcFdPath(fd);
   return ReadAcl([&path](char* room,
                          std::size_t size) { return getxattr(path.c_str(), kAclName, room, size); },
                  acl);
@@ -206,7 +208,7 @@ bool JudgeFolder(int fd, const struct stat& st, const Asker& asker) {
   // The ACL is read only where it can matter: a folder of the user's (or
   // root's) that is not sticky.
   const bool acl_matters = TrustedOwner(st.st_uid, asker) && !(st.st_mode & S_ISVTX);
-  if (acl_matters && !AclOfPath("/proc/self/fd/" + std::to_string(fd), node.acl)) return true;
+  if (acl_matters && !AclOfHeld(fd, node.acl)) return true;
   return static_cast<bool>(
       JudgeAsUser(asker, [&node](const Asker& a) { return DistrustFolder(node, a); }));
 }
@@ -246,8 +248,7 @@ Refusal DistrustOpened(int fd, int folder_fd) {
   // whoever may write the folder may put another file in its place.
   Permissions folder{};
   if (fstat(folder_fd, &folder.st) != 0) return {RefusalCode::kUnreadable, errno};
-  if (!AclOfPath("/proc/self/fd/" + std::to_string(folder_fd), folder.acl))
-    return {RefusalCode::kAclUnreadable};
+  if (!AclOfHeld(folder_fd, folder.acl)) return {RefusalCode::kAclUnreadable};
   return JudgeAsUser(RunningUserAlone(),
                      [&](const Asker& asker) { return Distrust(file, folder, asker); });
 }
