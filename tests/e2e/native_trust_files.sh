@@ -21,9 +21,9 @@ bob_writes() { as "$bob" sh -c ': >> "$1"' sh "$1" 2>/dev/null; }
 # no reason to refuse; one more that lets bob write is.
 f=$(folder long-acl)
 { own; entry longacl "$f/record"; } | settings "$f/velmoran.ini" "$ann" 640
-spec=""
-for (( n = 0; n < 128; n++ )); do spec+="u:$((60000 + n)):r,"; done
-setfacl -m "${spec%,}" "$f/velmoran.ini"
+entries=""
+for (( n = 0; n < 128; n++ )); do entries+="u:$((60000 + n)):r,"; done
+setfacl -m "${entries%,}" "$f/velmoran.ini"
 [[ $(getfacl -c "$f/velmoran.ini" 2>/dev/null | grep -c '^user:[0-9]') -eq 128 ]] || fail "the ACL has no 128 entries"
 runs "128 ACL entries that let others read" "$f"
 rm -f "$f/record" "$f/velmoran.log"
