@@ -40,9 +40,9 @@ Refusal DistrustObject(const std::string& path, PSID user, bool folder) {
 
 // Whether another account may rename away a folder on the way to the file,
 // the file's own folder and each one above it, and put its own in its place.
-bool UnsafeWay(const std::string& folder, PSID user) {
+// here is the file's folder's descriptor, already read; it is freed here.
+bool UnsafeWay(const std::string& folder, PSECURITY_DESCRIPTOR here, PSID user) {
   std::string at = folder;
-  PSECURITY_DESCRIPTOR here = DescriptorOf(at);
   bool unsafe = false;
   while (!unsafe) {
     const std::string up = FolderOf(at);
@@ -74,9 +74,15 @@ Refusal SystemProfileFileRefusal(const char* file) {
   if (own) return own;
   const std::string folder = FolderOf(AbsolutePath(file));
   if (folder.empty()) return {};
-  const Refusal holder = DistrustObject(folder, user, true);
-  if (holder) return holder;
-  return UnsafeWay(folder, user) ? Refusal{RefusalCode::kUnsafeWay} : Refusal{};
+  // The folder's descriptor is read once, for its own rule and the way's.
+  const PSECURITY_DESCRIPTOR holder = DescriptorOf(folder);
+  if (holder == nullptr) return {RefusalCode::kUnjudged};
+  const Refusal why = DistrustDescriptor(holder, user, true);
+  if (why) {
+    LocalFree(holder);
+    return why;
+  }
+  return UnsafeWay(folder, holder, user) ? Refusal{RefusalCode::kUnsafeWay} : Refusal{};
 }
 
 namespace {
