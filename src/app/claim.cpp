@@ -23,7 +23,7 @@ bool ClaimSettings(const std::string& path) {
   if (!claim.unclaimed.empty() && unclaimed != path) {
     std::fprintf(stderr, "velmoran: running without a claim on %s: %s\n", path.c_str(),
                  claim.unclaimed.c_str());
-    LogLine("Unclaimed " + path + " (" + claim.unclaimed + ")");
+    LogEvent(Event::kUnclaimed, path, claim.unclaimed);
     unclaimed = path;
   }
   if (claim.unclaimed.empty()) claimed = path;
@@ -36,7 +36,7 @@ bool ClaimSettingsInEffect() {
     skipped.clear();
     return true;
   }
-  if (skipped != path) LogLine("Skipped " + path + " (another velmoran runs on it)");
+  if (skipped != path) LogEvent(Event::kBusy, path, "another velmoran runs on it");
   skipped = path;
   return false;
 }

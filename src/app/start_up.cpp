@@ -46,7 +46,9 @@ void Main() {
   std::string unwritten;
   const std::string standard = DefaultSettingsPathOf(platform::ExecutablePath());
   const RefusedFile refused = RefusedSettingsOf(platform::ExecutablePath());
+  std::string moved_from;
   if (!refused.why) {
+    moved_from = FollowMovedFolder();
     InitSettings();
     period = SettleCheckPeriod(OwnSectionName());
     unwritten = UnwrittenKeys(OwnSectionName(), period);
@@ -57,10 +59,15 @@ void Main() {
   }
   platform::SetTimer1Interval(TimerInterval(CheckPeriodSeconds(period)));
   // The path start-up wrote as Program, whether or not the write held.
-  LogLine("Started " + ProgramPath());
+  LogEvent(Event::kStarted, ProgramPath());
+  if (!moved_from.empty()) {
+    LogEvent(Event::kMoved, moved_from,
+             "now in " + platform::FolderOf(platform::ExecutablePath()) +
+                 ": the settings file and log velmoran named there are the ones here");
+  }
   if (!unwritten.empty()) {
-    LogLine("Unwritten " + IniPath() + " (" + unwritten +
-            " could not be written; velmoran goes on with what it meant to write)");
+    LogEvent(Event::kUnwritten, IniPath(),
+             unwritten + " could not be written; velmoran goes on with what it meant to write");
   }
   ReportRefusals();
 }

@@ -5,6 +5,7 @@
 #include "launcher/launch_entry.h"
 #include "launcher/matching.h"
 #include "launcher/minute_gate.h"
+#include "launcher/repeats.h"
 #include "log/log.h"
 #include "platform/clock.h"
 #include "settings/ini.h"
@@ -22,10 +23,12 @@ void SayWhatIsNeverRead(int stop) {
   const std::string section = std::to_string(stop);
   std::string line;
   if (stop <= kLastEntryNumber && IniSectionBeyondList(section)) {
-    line = "Unread [" + section + "] and every later entry (the list of section names is full at " +
-           std::to_string(kListRoom) + " characters)";
+    line = "[" + section + "] and every later entry";
   }
-  if (line != said_unread && !line.empty()) LogLine(line);
+  if (line != said_unread && !line.empty()) {
+    LogEvent(Event::kUnread, line,
+             "the list of section names is full at " + std::to_string(kListRoom) + " characters");
+  }
   said_unread = line;
 }
 
@@ -55,8 +58,9 @@ void HandleMissed(const std::vector<RealMinute>& missed, const RealMinute& now) 
     if (count == 0) return;
     if (!catch_up) {
       // The minute is dated as the log dates its own lines.
-      LogLine("Missed " + rule.Program() + " (" + platform::FormatDateTime(first) + ", " +
-              std::to_string(count) + (count == 1 ? " time)" : " times)"));
+      SayProblem(section, Event::kMissed, rule.Program(),
+                 platform::FormatDateTime(first) + ", " + std::to_string(count) +
+                     (count == 1 ? " time" : " times"));
     } else if (!StartsAt(rule, now)) {
       LaunchEntry(section, rule.Program());  // due now as well: the walk starts it, once
     }

@@ -1,5 +1,8 @@
 #include "launcher/launch_entry.h"
 
+#include <map>
+
+#include "launcher/repeats.h"
 #include "launcher/started_programs.h"
 #include "log/log.h"
 #include "platform/clock.h"
@@ -33,20 +36,59 @@ bool CanLaunch(const std::string& value) {
   return !TrimSpaces(value).empty() && platform::OrdinaryFileExists(SplitProgram(value).file);
 }
 
+std::string Unstartable(const std::string& value) {
+  if (TrimSpaces(value).empty()) return "";
+  // Read whole up to the longest path: a value that fills the room may
+  // have been cut, and would name another file than the one written.
+  if (value.size() >= platform::kLongestPath) {
+    return "longer than " + std::to_string(platform::kLongestPath - 1) +
+           " characters: velmoran reads no more of it";
+  }
+  const std::string file = SplitProgram(value).file;
+  if (platform::OrdinaryFileExists(file)) return "";
+  if (platform::FolderExists(file)) return file + " is a folder";
+  if (!file.empty() && file[0] == '~') return "no file " + file + ": ~ is not expanded";
+  if (platform::RootOf(file).empty()) {
+    return "no file " + file + ": a relative name is looked up in the folder velmoran was "
+           "started in";
+  }
+  return "no file " + file;
+}
+
+namespace {
+
+// The mistake last said of each entry: said once, and again only when it
+// changes or after the entry started.
+std::map<std::string, std::string> said_mistakes;
+
+}  // namespace
+
+void ForgetMistakes() { said_mistakes.clear(); }
+
 void LaunchEntry(const std::string& section, const std::string& value) {
-  if (!CanLaunch(value)) return;
+  if (TrimSpaces(value).empty()) return;
+  // A missing file is skipped, as ever; it is said once, since nothing
+  // else would tell why the entry never starts.
+  if (const std::string mistake = Unstartable(value); !mistake.empty()) {
+    std::string& said = said_mistakes[section];
+    if (said != mistake) {
+      LogEvent(Event::kUnstartable, value, mistake + "; velmoran-check says more");
+    }
+    said = mistake;
+    return;
+  }
   const ProgramParts parts = SplitProgram(value);
   // A copy of velmoran started by velmoran would start the same entries,
   // and so on, once a minute each.
   if (platform::SameFile(parts.file, platform::ExecutablePath())) {
-    LogLine("Failed " + value + " (velmoran does not start itself)");
+    SayProblem(section, Event::kFailed, value, "velmoran does not start itself");
     return;
   }
   // Read only for an entry that is due, so the walk costs what it did.
   if (IfRunningSkips(IniRead(section, kIfRunningKey))) {
     if (const platform::LocalTime* since = StillRunningSince(section)) {
-      LogLine("Skipped " + value + " (still running since " + SinceText(*since, platform::Now()) +
-              ")");
+      SayProblem(section, Event::kSkipped, value,
+                 "still running since " + SinceText(*since, platform::Now()));
       return;
     }
   }
@@ -58,9 +100,11 @@ void LaunchEntry(const std::string& section, const std::string& value) {
   // The log says "Started" only of what the platform did start, and names
   // the value that was launched, not what the file may say a moment later.
   if (result.started) {
-    LogLine("Started " + value);
+    EndRepeats(section);
+    said_mistakes.erase(section);
+    LogEvent(Event::kStarted, value);
     FollowStart(section, value, result);
   } else {
-    LogLine("Failed " + value + " (" + result.why + ")");
+    SayProblem(section, Event::kFailed, value, result.why);
   }
 }

@@ -22,10 +22,19 @@ std::string WorkingFolder(const std::string& file);
 // document, minimized, and logs it: "Started" and the value when the
 // platform started it, "Failed", the value and the reason when it could
 // not, or when the file is velmoran itself. A file that does not exist is
-// skipped without a word. With IfRunning=skip, while the program the entry
+// skipped, and said once ("Unstartable") until the entry starts or the
+// reason changes; a run of the same Failed or Skipped line is folded. With IfRunning=skip, while the program the entry
 // last started still runs, nothing starts and the log says "Skipped".
 void LaunchEntry(const std::string& section, const std::string& value);
 
 // Whether a Program value names something LaunchEntry would start: not
 // blank, and a file that exists.
 bool CanLaunch(const std::string& value);
+
+// Why a Program value that is not blank names nothing LaunchEntry can
+// start (a file that is not there, a folder, a value too long to read
+// whole), in a few words; "" when it can be started, or is blank.
+std::string Unstartable(const std::string& value);
+
+// Forgets the mistakes said, as at start.
+void ForgetMistakes();

@@ -34,8 +34,8 @@ bool Ended(const Followed& f) {
     // many seconds after the end.
     const std::int64_t ran =
         end.ran_ms >= 0 ? end.ran_ms / 1000 : platform::Now().utc - f.started.utc;
-    LogLine("Ended " + f.value + " (" + EndText(end) + " after " +
-            DurationText(std::max<std::int64_t>(ran, 0)) + ")");
+    LogEvent(Event::kEnded, f.value,
+             EndText(end) + " after " + DurationText(std::max<std::int64_t>(ran, 0)));
   }
   platform::ForgetProcess(f.process);
   return true;
@@ -48,9 +48,10 @@ void FollowStart(const std::string& section, const std::string& value,
   if (launch.process == 0) return;
   if (followed.size() >= kMostFollowed) {
     if (!said_full) {
-      LogLine("Unfollowed " + value + " (" + std::to_string(kMostFollowed) +
-              " started programs are followed already: until one of them ends, further "
-              "starts are neither logged when they end nor held back while they run)");
+      LogEvent(Event::kUnfollowed, value,
+               std::to_string(kMostFollowed) +
+                   " started programs are followed already: until one of them ends, further "
+                   "starts are neither logged when they end nor held back while they run");
     }
     said_full = true;
     platform::ForgetProcess(launch.process);
@@ -100,6 +101,7 @@ std::string DurationText(std::int64_t seconds) {
 }
 
 std::string SinceText(const platform::LocalTime& started, const platform::LocalTime& now) {
-  const std::string day = DateText(started);
-  return day == DateText(now) ? HourMinuteText(started) : day + " " + HourMinuteText(started);
+  // In the format of the line's own date.
+  return DateText(started) == DateText(now) ? platform::FormatTimeOfDay(started)
+                                            : platform::FormatDateTime(started);
 }

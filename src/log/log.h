@@ -1,8 +1,12 @@
 // The event log: one dated line per event, appended to the file named by
-// "LogFile" in the own section; a blank "LogFile" turns the log off.
+// "LogFile" in the own section; a blank "LogFile" turns the log off. The
+// shape of a line and its words are log/events.h's.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "log/events.h"
 
 // The log in effect: the LogFile of the settings file in effect, else of
 // the default settings file, else the log beside the executable that
@@ -13,9 +17,19 @@ std::string LogPath();
 // answer is velmoran's own.
 std::string LogPathOf(const std::string& executable);
 
-void LogLine(const std::string& message);
+// The size in bytes past which the log is moved aside to "<log>.1" and
+// begun anew (LogLimit, from the file that names the log); 0 for never.
+std::uint64_t LogLimitOf(const std::string& executable);
+
+// One line: "<Word> <value> (<reason>)", dated. After the ShutDown line
+// nothing more is written: the log ends there.
+void LogEvent(Event event, const std::string& value, const std::string& reason = "");
 
 // The same line into the log at path, whatever the settings say; "" for
 // none. A line the log at path does not take goes to the log beside the
 // executable.
-void LogLineTo(const std::string& path, const std::string& message);
+void LogEventTo(const std::string& path, Event event, const std::string& value,
+                const std::string& reason = "");
+
+// Lets the log be written again after a ShutDown line, as at start.
+void ReopenLog();

@@ -37,4 +37,7 @@ inline LocalTime LocalAt(std::int64_t utc) { return seams.Clock.LocalAt(utc); }
 // blank, the long time.
 std::string FormatDateTime(const LocalTime& moment);
 
+// The time of day alone, in the same format as FormatDateTime's.
+std::string FormatTimeOfDay(const LocalTime& moment);
+
 }  // namespace platform

@@ -22,8 +22,13 @@ bool SameFile(const std::string& a, const std::string& b);
 // the administrators') is written, never one reached through a link (or
 // junction) another account owns; on POSIX systems only a regular file,
 // and standard error says once why a log is not written. The bytes land
-// whole or not at all: a short write is cut back off.
-bool AppendToFile(const std::string& path, const std::string& bytes);
+// whole or not at all: a short write is cut back off. Before the bytes
+// would take a file that holds something over limit (0: no limit), it is
+// renamed to path + kAsideSuffix, replacing an older one, and begun anew.
+bool AppendToFile(const std::string& path, const std::string& bytes, std::uint64_t limit = 0);
+
+// What a file moved aside for its size is named after: "velmoran.log.1".
+constexpr char kAsideSuffix[] = ".1";
 
 // The file's bytes, up to limit; false when it cannot be read or is larger.
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes);

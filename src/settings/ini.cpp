@@ -86,14 +86,68 @@ std::string PathNamedIn(const std::string& settings_file, const std::string& val
   return platform::JoinPath(platform::FolderOf(settings_file), value);
 }
 
+std::string MovedFromOf(const std::string& executable) {
+  const platform::ProfileOperation operation;
+  const OwnFiles& files = OwnFilesOf(executable);
+  if (!platform::OrdinaryFileExists(files.standard)) return "";
+  const std::string recorded = ReadInto(kPathRoom, files.own, kOwnProgramKey, files.standard);
+  // Only a full path to a program of this name is a place velmoran
+  // recorded; anything else says nothing of where the folder was.
+  const std::string name = platform::OwnFileName(files.own, executable);
+  if (platform::RootOf(recorded).empty() || platform::FileNameOf(recorded) != name) return "";
+  const std::string exe = platform::FolderOf(executable) + platform::kPathSeparator + name;
+  return recorded == exe ? "" : recorded;
+}
+
 std::string IniPathOf(const std::string& executable) {
   const platform::ProfileOperation operation;
   const OwnFiles& files = OwnFilesOf(executable);
-  const std::string& own = files.own;
-  const std::string& standard = files.standard;
-  if (!platform::OrdinaryFileExists(standard)) return standard;
-  const std::string redirection = ReadInto(kPathRoom, own, kIniFileKey, standard);
-  return redirection.empty() ? standard : PathNamedIn(standard, redirection);
+  if (!platform::OrdinaryFileExists(files.standard)) return files.standard;
+  const std::string redirection = ReadInto(kPathRoom, files.own, kIniFileKey, files.standard);
+  if (redirection.empty() || redirection == files.standard) return files.standard;
+  // A copy: the names of another executable below replace the ones held.
+  const std::string standard = files.standard;
+  // The old folder's own settings file stands for the one beside us now.
+  const std::string moved_from = MovedFromOf(executable);
+  if (!moved_from.empty() && redirection == DefaultSettingsPathOf(moved_from)) return standard;
+  return PathNamedIn(standard, redirection);
+}
+
+std::string LogPathNamedIn(const std::string& executable, const std::string& settings_file,
+                           const std::string& value) {
+  if (!value.empty() && !platform::RootOf(value).empty()) {
+    const std::string moved_from = MovedFromOf(executable);
+    if (!moved_from.empty() && value == DefaultLogPathOf(moved_from)) {
+      return DefaultLogPathOf(executable);
+    }
+  }
+  return PathNamedIn(settings_file, value);
+}
+
+std::string FollowMovedFolder() {
+  const platform::ProfileOperation operation;
+  const std::string exe = platform::ExecutablePath();
+  const std::string moved_from = MovedFromOf(exe);
+  if (moved_from.empty()) return "";
+  const std::string own = OwnSectionName();
+  const std::string standard = DefaultSettingsPathOf(exe);
+  if (ReadInto(kPathRoom, own, kIniFileKey, standard) == DefaultSettingsPathOf(moved_from)) {
+    IniWrite(own, kIniFileKey, standard, standard);
+  }
+  const std::string old_log = DefaultLogPathOf(moved_from);
+  std::vector<std::string> files{standard};
+  if (IniPath() != standard) files.push_back(IniPath());
+  for (const std::string& file : files) {
+    if (platform::ProfileFileRefusal(file)) continue;
+    if (ReadInto(kPathRoom, own, kLogFileKey, file) == old_log) {
+      IniWrite(own, kLogFileKey, DefaultLogPathOf(exe), file);
+    }
+  }
+  // The default file records where velmoran now is, so the move is
+  // followed once; start-up writes Program into the file in effect, which
+  // may be another.
+  if (files.size() > 1) IniWrite(own, kOwnProgramKey, ProgramPath(), standard);
+  return platform::FolderOf(moved_from);
 }
 
 RefusedFile RefusedSettingsOf(const std::string& executable) {

@@ -31,6 +31,24 @@ std::string IniPathOf(const std::string& executable);
 // folder velmoran was started in. Blank stays blank.
 std::string PathNamedIn(const std::string& settings_file, const std::string& value);
 
+// A folder moved or copied since velmoran last started there: the path the
+// default settings file records as Program, when that names another
+// velmoran than the one at executable; "" otherwise. An IniFile or LogFile
+// that is exactly what velmoran wrote at that old place (its default
+// settings file, its log) is velmoran's own default, so it means the file
+// at the new place; any other value is the user's, and stands as written.
+std::string MovedFromOf(const std::string& executable);
+
+// The log path a LogFile value in settings_file names for the velmoran at
+// executable: the move rule above, then PathNamedIn.
+std::string LogPathNamedIn(const std::string& executable, const std::string& settings_file,
+                           const std::string& value);
+
+// Rewrites what the move rule reads otherwise (IniFile and LogFile naming
+// the old folder's defaults) for the new place, so the file says what is
+// in effect. Returns the old folder, or "" when nothing moved.
+std::string FollowMovedFolder();
+
 // The settings file velmoran refuses, and why: the default file first, since
 // a refused one is not followed, then the file its IniFile names. No path and
 // no refusal when both may be used.

@@ -20,6 +20,17 @@ constexpr char kCatchUpKey[] = "CatchUp";
 // Whether a CatchUp value turns catching up on: "1", blanks around it aside.
 bool CatchUpOn(const std::string& value);
 
+// The log's size in MiB past which it is moved aside to "<log>.1" and
+// begun anew; 0 for never. Read only, never written by velmoran.
+constexpr char kLogLimitKey[] = "LogLimit";
+constexpr std::uint64_t kLogLimitDefaultMiB = 8;
+constexpr std::uint64_t kLogLimitHighestMiB = 1u << 20;
+// The limit in bytes a LogLimit value gives: whole MiB from 0 to the
+// highest; the default for an empty value or any other.
+std::uint64_t LogLimitBytes(const std::string& value);
+// Whether velmoran reads the value as written (empty, or such a number).
+bool LogLimitKnown(const std::string& value);
+
 // An entry's key for what it starts. It shares its name with the own
 // section's, but not its meaning.
 constexpr char kEntryProgramKey[] = "Program";

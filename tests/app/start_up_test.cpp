@@ -1,10 +1,14 @@
 #include "app/start_up.h"
 
+#include "app/refusals.h"
+#include "log/log.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/message_loop.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/refusal.h"
 #include "settings/check_period.h"
@@ -153,7 +157,60 @@ INSTANTIATE_TEST_SUITE_P(
                         "CheckPeriod", "300", 59000},
         FailedWriteCase{"no LogFile: the log beside the executable", "", "LogFile", "35", 35000},
         FailedWriteCase{"an old Program: the start line names this one",
-                        "[velmoran]\nProgram=/old/velmoran\n", "Program", "35", 35000}),
+                        "[velmoran]\nProgram=/old/tool\n", "Program", "35", 35000}),
     ByCaseName());
 
 }  // namespace
+
+// A folder moved or copied since the last start: what velmoran wrote there
+// names the files here; what the user wrote stays.
+class Moved : public Sandbox {
+ protected:
+  // A path in the folder the program was in before.
+  std::string Old(const std::string& name) {
+    return Path("old") + platform::kPathSeparator + name;
+  }
+  std::string Exe() { return platform::FileNameOf(ProgramPath()); }
+};
+
+TEST_F(Moved, WhatVelmoranWroteFollowsTheFolder) {
+  Write("velmoran.ini", "[velmoran]\nProgram=" + Old(Exe()) + "\nIniFile=" + Old("velmoran.ini") +
+                            "\nLogFile=" + Old("velmoran.log") + "\n");
+  EXPECT_EQ(IniPath(), Path("velmoran.ini")) << "in effect before any write";
+  EXPECT_EQ(LogPath(), Path("velmoran.log"));
+  Main();
+  const std::string file = Path("velmoran.ini");
+  EXPECT_EQ(IniReadPath("velmoran", "IniFile", file), file);
+  EXPECT_EQ(IniReadPath("velmoran", "LogFile", file), Path("velmoran.log"));
+  EXPECT_EQ(IniReadPath("velmoran", "Program", file), ProgramPath());
+  EXPECT_EQ(LogMessages(), (std::vector<std::string>{
+                               "Started " + ProgramPath(),
+                               "Moved " + Path("old") + " (now in " + folder_ +
+                                   ": the settings file and log velmoran named there are the "
+                                   "ones here)"}));
+  ResetRefusals();
+  Main();
+  EXPECT_EQ(LogMessages().size(), 3u) << "said once";
+}
+
+TEST_F(Moved, WhatTheUserWroteStays) {
+  Write("other.ini", "[velmoran]\nLogFile=" + Old("velmoran.log") + "\n");
+  Write("velmoran.ini", "[velmoran]\nProgram=" + Old(Exe()) + "\nIniFile=" + Path("other.ini") +
+                            "\nLogFile=" + Old("mine.log") + "\n");
+  Main();
+  EXPECT_EQ(IniPath(), Path("other.ini")) << "a redirect the user wrote";
+  EXPECT_EQ(IniReadPath("velmoran", "LogFile", Path("velmoran.ini")), Old("mine.log"));
+  EXPECT_EQ(IniReadPath("velmoran", "LogFile"), Path("velmoran.log")) << "velmoran's own default";
+  EXPECT_EQ(IniReadPath("velmoran", "Program", Path("velmoran.ini")), ProgramPath());
+  EXPECT_TRUE(Exists("velmoran.log"));
+}
+
+// Another program's path, or a relative one, is no old place of velmoran's.
+TEST_F(Moved, OnlyVelmoransOwnPathIsAMove) {
+  for (const std::string& program : {Old("tool"), Exe(), std::string()}) {
+    Write("velmoran.ini", "[velmoran]\nProgram=" + program + "\nIniFile=" + Old("velmoran.ini") +
+                              "\n");
+    EXPECT_EQ(MovedFromOf(platform::ExecutablePath()), "") << program;
+    EXPECT_EQ(IniPath(), Old("velmoran.ini")) << program;
+  }
+}

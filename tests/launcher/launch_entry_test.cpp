@@ -98,15 +98,38 @@ TEST_F(Launch, TheWorkingFolderHoldsTheFile) {
   EXPECT_EQ(WorkingFolder(Path("no-such.exe")), "");
 }
 
-TEST_F(Launch, AMissingFileIsSkippedWithoutALine) {
+// Nothing is started for a value that names nothing to start, and each
+// entry's mistake is said once: again only when it changes, or once the
+// entry has started in between.
+TEST_F(Launch, AMistakeIsSkippedAndSaidOnce) {
   const std::string spaced = Path("Program Files") + platform::kPathSeparator + "app.exe";
-  for (const std::string& value :
-       {Path("missing.exe"), spaced, folder_, "\"" + Path("tool.exe") + " -x"}) {
-    IniWrite("1", "Program", value);
-    LaunchEntry("1", IniReadPath("1", "Program"));
+  const std::string cut = Path(std::string(platform::kLongestPath, 'x'));
+  const std::string quoted = "\"" + Path("tool.exe") + " -x";
+  const struct {
+    std::string value;
+    std::string why;
+  } cases[] = {
+      {Path("missing.exe"), "no file " + Path("missing.exe")},
+      {spaced, "no file " + Path("Program")},
+      {folder_, folder_ + " is a folder"},
+      {quoted, "no file " + Path("tool.exe") + " -x"},
+      {"jobs" + std::string(1, platform::kPathSeparator) + "ok.sh",
+       "no file jobs" + std::string(1, platform::kPathSeparator) +
+           "ok.sh: a relative name is looked up in the folder velmoran was started in"},
+      {"~/jobs/ok.sh", "no file ~/jobs/ok.sh: ~ is not expanded"},
+      {cut, "longer than " + std::to_string(platform::kLongestPath - 1) +
+                " characters: velmoran reads no more of it"},
+  };
+  for (const auto& c : cases) {
+    for (int minute = 0; minute < 3; ++minute) LaunchEntry("1", c.value);
+    EXPECT_EQ(LogMessages().back(),
+              "Unstartable " + c.value + " (" + c.why + "; velmoran-check says more)");
   }
   EXPECT_TRUE(Launches().empty());
-  EXPECT_EQ(Read("velmoran.log"), "");
+  EXPECT_EQ(LogMessages().size(), std::size(cases)) << "one line each";
+  LaunchEntry("1", Path("tool.exe"));
+  LaunchEntry("1", cases[0].value);
+  EXPECT_EQ(LogMessages().size(), std::size(cases) + 2) << "said again after a start";
 }
 
 TEST_F(Launch, AnUnclosedQuoteQuotesTheRest) {

@@ -174,7 +174,8 @@ TEST_P(IfRunning, HoldsBackOnlyWhenItSaysSkip) {
   Launch();
   if (GetParam().skips) {
     EXPECT_EQ(Launches().size(), 1u);
-    EXPECT_EQ(Lines().back(), "Skipped " + Value() + " (still running since 08:30)");
+    EXPECT_EQ(Lines().back(), "Skipped " + Value() + " (still running since " +
+                                  platform::FormatTimeOfDay(platform::LocalAt(kStart)) + ")");
   } else {
     EXPECT_EQ(Launches().size(), 2u);
     EXPECT_EQ(Lines().back(), "Started " + Value());
@@ -212,7 +213,8 @@ TEST_F(Followed, AStartOnAnotherDayIsDated) {
   Launch();
   SetTrueTime(kStart + 86400);
   Launch();
-  EXPECT_EQ(Lines().back(), "Skipped " + Value() + " (still running since 2026-12-14 08:30)");
+  EXPECT_EQ(Lines().back(), "Skipped " + Value() + " (still running since " +
+                                  platform::FormatDateTime(platform::LocalAt(kStart)) + ")");
 }
 
 TEST_F(Followed, PastTheBoundAStartIsNotFollowedAndThatIsSaidOnce) {
@@ -245,7 +247,8 @@ TEST_F(Followed, ACatchUpStartIsHeldBackToo) {
   SetClock({2026, 12, 14, 2, 10, 5, 0});  // a sleep over 09:31
   CheckEntries();
   EXPECT_EQ(Launches().size(), 1u);
-  EXPECT_EQ(Lines().back(), "Skipped " + Value() + " (still running since 08:31)");
+  EXPECT_EQ(Lines().back(), "Skipped " + Value() + " (still running since " +
+                                  platform::FormatTimeOfDay({2026, 12, 14, 2, 8, 31, 0}) + ")");
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ class Log : public Sandbox {
 
 TEST_F(Log, AppendsADatedLineCreatingTheFile) {
   IniWrite("velmoran", "LogFile", Path("run.log"));
-  LogLine("Started x");
-  LogLine("ShutDown x");
+  LogEvent(Event::kStarted, "x");
+  LogEvent(Event::kShutDown, "x");
   EXPECT_EQ(Read("run.log"), Line("Started x") + Line("ShutDown x"));
 }
 
@@ -29,8 +29,8 @@ TEST_F(Log, AppendsADatedLineCreatingTheFile) {
 TEST_F(Log, ALogThatCannotBeWrittenFallsBackBesideTheExecutable) {
   const std::string unwritable = Path("missing") + platform::kPathSeparator + "run.log";
   IniWrite("velmoran", "LogFile", unwritable);
-  LogLine("Started x");
-  LogLine("ShutDown x");
+  LogEvent(Event::kStarted, "x");
+  LogEvent(Event::kShutDown, "x");
   EXPECT_EQ(Read("velmoran.log"), Line("Unwritable " + unwritable + " (its lines go here)") +
                                       Line("Started x") + Line("ShutDown x"));
 }
@@ -39,8 +39,8 @@ TEST_F(Log, ALogThatCannotBeWrittenFallsBackBesideTheExecutable) {
 // executable, which is what start-up meant to write.
 TEST_F(Log, NoLogFileIsTheLogBesideTheExecutable) {
   Write("velmoran.ini", "[velmoran]\nCheckPeriod=35\n");
-  LogLine("m");
-  EXPECT_EQ(Read("velmoran.log"), Line("m"));
+  LogEvent(Event::kStarted, "m");
+  EXPECT_EQ(Read("velmoran.log"), Line("Started m"));
 }
 
 // A relative LogFile lies beside the settings file that names it.
@@ -51,46 +51,46 @@ TEST_F(Log, ARelativeLogFileIsTakenFromTheSettingsFilesFolder) {
 
 TEST_F(Log, ThePathIsTrimmed) {
   Write("velmoran.ini", "[velmoran]\nLogFile=\"   " + Path("run.log") + "  \"\n");
-  LogLine("m");
-  EXPECT_EQ(Read("run.log"), Line("m"));
+  LogEvent(Event::kStarted, "m");
+  EXPECT_EQ(Read("run.log"), Line("Started m"));
 }
 
 TEST_F(Log, BlankOrEmptyTurnsTheLogOff) {
   for (const char* value : {"", "   "}) {
     Write("velmoran.ini", std::string("[velmoran]\nLogFile=\"") + value + "\"\n");
-    LogLine("m");
+    LogEvent(Event::kStarted, "m");
   }
   Write("velmoran.ini", "[velmoran]\n");
-  LogLine("m");
+  LogEvent(Event::kStarted, "m");
   EXPECT_FALSE(Exists("run.log"));
 }
 
 TEST_F(Log, ThePathIsReadAgainForEveryLine) {
   IniWrite("velmoran", "LogFile", Path("a.log"));
-  LogLine("one");
+  LogEvent(Event::kStarted, "one");
   IniWrite("velmoran", "LogFile", Path("b.log"));
-  LogLine("two");
-  EXPECT_EQ(Read("a.log"), Line("one"));
-  EXPECT_EQ(Read("b.log"), Line("two"));
+  LogEvent(Event::kStarted, "two");
+  EXPECT_EQ(Read("a.log"), Line("Started one"));
+  EXPECT_EQ(Read("b.log"), Line("Started two"));
 }
 
 TEST_F(Log, AnUnwritableLogIsSkippedAndTheNextLineStillLands) {
   IniWrite("velmoran", "LogFile", Path("missing-folder") + platform::kPathSeparator + "run.log");
-  LogLine("lost");
+  LogEvent(Event::kStarted, "lost");
   EXPECT_FALSE(Exists("missing-folder"));
   IniWrite("velmoran", "LogFile", folder_);  // a folder, not a file
-  LogLine("lost");
+  LogEvent(Event::kStarted, "lost");
   IniWrite("velmoran", "LogFile", Path("run.log"));
-  LogLine("kept");
-  EXPECT_EQ(Read("run.log"), Line("kept"));
+  LogEvent(Event::kStarted, "kept");
+  EXPECT_EQ(Read("run.log"), Line("Started kept"));
 }
 
 TEST_F(Log, TheLineIsDatedByTheClock) {
   IniWrite("velmoran", "LogFile", Path("run.log"));
   SetClock({2031, 7, 4, 6, 13, 5, 9});
-  LogLine("m");
+  LogEvent(Event::kStarted, "m");
   EXPECT_EQ(Read("run.log"),
-            platform::FormatDateTime({2031, 7, 4, 6, 13, 5, 9}) + " m" + platform::kLineEnd);
+            platform::FormatDateTime({2031, 7, 4, 6, 13, 5, 9}) + " Started m" + platform::kLineEnd);
 }
 
 }  // namespace

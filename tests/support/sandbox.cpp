@@ -6,11 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
+#include <sstream>
 
 #include "app/refusals.h"
 #include "launcher/calendar.h"
 #include "launcher/check_entries.h"
+#include "launcher/launch_entry.h"
+#include "launcher/repeats.h"
+#include "log/log.h"
 #include "launcher/started_programs.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -109,6 +114,9 @@ void Sandbox::SetUp() {
   forgotten.clear();
   ResetWalk();
   ResetRefusals();
+  ForgetRepeats();
+  ForgetMistakes();
+  ReopenLog();
 }
 
 void Sandbox::TearDown() {
@@ -120,6 +128,18 @@ void Sandbox::TearDown() {
 
 std::string Sandbox::Path(const std::string& name) const {
   return folder_ + platform::kPathSeparator + name;
+}
+
+std::vector<std::string> Sandbox::LogMessages(const std::string& name) const {
+  std::vector<std::string> messages;
+  std::istringstream log(Exists(name) ? Read(name) : "");
+  std::string line;
+  while (std::getline(log, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::optional<EventLine> read = ReadEventLine(line);
+    messages.push_back(read ? EventMessage(read->event, read->value, read->reason) : line);
+  }
+  return messages;
 }
 
 std::string Sandbox::Read(const std::string& name) const {

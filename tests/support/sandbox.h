@@ -37,6 +37,9 @@ class Sandbox : public ::testing::Test {
   std::string Read(const std::string& name) const;
   void Write(const std::string& name, const std::string& bytes) const;
   bool Exists(const std::string& name) const;
+  // The log's lines in the folder, without their dates: "<Word> <value>
+  // (<reason>)", as log/events.h reads them back.
+  std::vector<std::string> LogMessages(const std::string& name = "velmoran.log") const;
   // How many names the sandbox folder holds.
   int FileCount() const;
 

@@ -55,9 +55,7 @@ const char* DateTimeFormat() {
   return format;
 }
 
-}  // namespace
-
-std::string FormatDateTime(const LocalTime& moment) {
+std::string Format(const LocalTime& moment, const char* format) {
   std::tm tm{};
   tm.tm_year = moment.year - 1900;
   tm.tm_mon = moment.month - 1;
@@ -68,8 +66,18 @@ std::string FormatDateTime(const LocalTime& moment) {
   tm.tm_sec = moment.second;
   tm.tm_isdst = -1;
   char text[128];
-  std::size_t n = std::strftime(text, sizeof text, DateTimeFormat(), &tm);
+  std::size_t n = std::strftime(text, sizeof text, format, &tm);
   return std::string(text, n);
+}
+
+}  // namespace
+
+std::string FormatDateTime(const LocalTime& moment) { return Format(moment, DateTimeFormat()); }
+
+std::string FormatTimeOfDay(const LocalTime& moment) {
+  // The part of the format after the date's blank.
+  const char* format = DateTimeFormat();
+  return Format(moment, std::strchr(format, ' ') + 1);
 }
 
 }  // namespace platform

@@ -130,13 +130,38 @@ bool ReadFileTail(const std::string& path, std::size_t limit, std::string& bytes
   return ok;
 }
 
-bool AppendToFile(const std::string& path, const std::string& bytes) {
+namespace {
+
+// The log renamed to its ".1" inside the folder the walk judged, so the
+// rename cannot be sent elsewhere by a link changed meanwhile.
+void MoveAside(const std::string& path) {
+  std::string last;
+  Refusal why;
+  const int dir = OpenJudgedFolder(path, last, why);
+  if (dir < 0) return;
+  if (renameat(dir, last.c_str(), dir, (last + kAsideSuffix).c_str()) != 0) {
+    SayOnce(path, std::strerror(errno));
+  }
+  close(dir);
+}
+
+}  // namespace
+
+bool AppendToFile(const std::string& path, const std::string& bytes, std::uint64_t limit) {
   // O_APPEND makes each write land whole at the end, so two programs
   // sharing a log never cut into each other's lines.
-  const int fd = OpenLog(path);
+  int fd = OpenLog(path);
   if (fd < 0) return false;
   struct stat before {};
-  const bool sized = fstat(fd, &before) == 0;
+  bool sized = fstat(fd, &before) == 0;
+  if (sized && limit > 0 && before.st_size > 0 &&
+      static_cast<std::uint64_t>(before.st_size) + bytes.size() > limit) {
+    close(fd);
+    MoveAside(path);
+    fd = OpenLog(path);
+    if (fd < 0) return false;
+    sized = fstat(fd, &before) == 0;
+  }
   ssize_t n;
   do {
     n = write(fd, bytes.data(), bytes.size());

@@ -48,7 +48,9 @@ LocalTime SystemLocalAt(std::int64_t utc) {
   return FromSystemTime(local, utc);
 }
 
-std::string FormatDateTime(const LocalTime& moment) {
+namespace {
+
+SYSTEMTIME SystemTimeOf(const LocalTime& moment) {
   SYSTEMTIME st{};
   st.wYear = static_cast<WORD>(moment.year);
   st.wMonth = static_cast<WORD>(moment.month);
@@ -57,11 +59,23 @@ std::string FormatDateTime(const LocalTime& moment) {
   st.wHour = static_cast<WORD>(moment.hour);
   st.wMinute = static_cast<WORD>(moment.minute);
   st.wSecond = static_cast<WORD>(moment.second);
+  return st;
+}
+
+}  // namespace
+
+std::string FormatDateTime(const LocalTime& moment) {
+  const SYSTEMTIME st = SystemTimeOf(moment);
   char date[128] = "";
-  char time[128] = "";
   GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, sizeof date);
+  return std::string(date) + " " + FormatTimeOfDay(moment);
+}
+
+std::string FormatTimeOfDay(const LocalTime& moment) {
+  const SYSTEMTIME st = SystemTimeOf(moment);
+  char time[128] = "";
   GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, time, sizeof time);
-  return std::string(date) + " " + time;
+  return time;
 }
 
 }  // namespace platform

@@ -147,24 +147,43 @@ bool ReachedByJudgedWay(HANDLE file, const std::string& path, PSID user) {
 
 }  // namespace
 
-bool AppendToFile(const std::string& path, const std::string& bytes) {
-  const PSID user = UserSid();
-  // No link or junction of another account's on the way, and none at the
-  // end: the log is opened as itself.
-  if (ForeignLinkOnTheWay(path, user)) return false;
+namespace {
+
+// The log open for appending, as itself: no link or junction of another
+// account's on the way, and none at the end, and a file the user may
+// trust; null when it is none of these.
+HANDLE OpenLog(const std::string& path, PSID user) {
+  if (ForeignLinkOnTheWay(path, user)) return nullptr;
   // Append-only access puts each write at the end, whole, even when two
   // programs share the log.
   HANDLE file =
       CreateFileA(path.c_str(), FILE_APPEND_DATA | READ_CONTROL,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
   if (!LogMayBeWritten(file, user) || !ReachedByJudgedWay(file, path, user)) {
     CloseHandle(file);
-    return false;
+    return nullptr;
   }
+  return file;
+}
+
+}  // namespace
+
+bool AppendToFile(const std::string& path, const std::string& bytes, std::uint64_t limit) {
+  const PSID user = UserSid();
+  HANDLE file = OpenLog(path, user);
+  if (file == nullptr) return false;
   LARGE_INTEGER before{};
-  const BOOL sized = GetFileSizeEx(file, &before);
+  BOOL sized = GetFileSizeEx(file, &before);
+  if (sized && limit > 0 && before.QuadPart > 0 &&
+      static_cast<std::uint64_t>(before.QuadPart) + bytes.size() > limit) {
+    CloseHandle(file);
+    MoveFileExA(path.c_str(), (path + kAsideSuffix).c_str(), MOVEFILE_REPLACE_EXISTING);
+    file = OpenLog(path, user);
+    if (file == nullptr) return false;
+    sized = GetFileSizeEx(file, &before);
+  }
   DWORD written = 0;
   WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   // Half a line would glue the next one onto it: a nearly full disk loses
