@@ -37,11 +37,14 @@ std::string Unit(const TimeField& field) {
 
 // The value an item names: a number, or a month's or weekday's name (or its
 // number); -1 when it names none.
+// A range's end: a number, or a name whole or cut to three letters or more
+// ("Mon-Fri", as cron writes it).
 int ValueOf(const TimeField& field, const std::string& item) {
   if (IsNumber(item)) return std::stoi(item);
-  for (int n = field.lowest; n <= field.highest; ++n) {
-    if (field.items != FieldItems::kNumber && LowerCase(ItemText(field, n)) == LowerCase(item))
-      return n;
+  const std::string lower = LowerCase(item);
+  for (int n = field.lowest; n <= field.highest && field.items != FieldItems::kNumber; ++n) {
+    const std::string name = LowerCase(ItemText(field, n));
+    if (name == lower || (lower.size() >= 3 && name.compare(0, lower.size(), lower) == 0)) return n;
   }
   return -1;
 }

@@ -120,6 +120,12 @@ void CheckProgram(const std::string& where, const std::string& executable,
         {where + " Program", "blank: this entry never starts", "Program=<the file to start>"});
     return;
   }
+  // velmoran's own words for it, as its log says them.
+  if (value.size() >= platform::kLongestPath) {
+    out.push_back({where + " Program", "is " + Unstartable(value) + ", so it never starts",
+                   "put the command line in a script and name the script"});
+    return;
+  }
   const ProgramParts parts = SplitProgram(value);
   entry.file = parts.file;
   entry.arguments = parts.arguments;
@@ -228,7 +234,9 @@ void LintEntry(const std::string& section, const std::string& path, const platfo
                          "Year, Month, Date and Day asked for, all at once",
          fields_warned ? "see the warnings on its fields above" : ""});
   }
-  if (entry.file_state == kItself) entry.next.clear();
+  // What velmoran never starts has no next starts, in the text and the
+  // JSON alike.
+  if (entry.file_state != "exists") entry.next.clear();
   if (report.at) {
     entry.refusal = FirstRefusal(entry.fields, *report.at);
     // All six may accept, and still nothing starts without an existing file.

@@ -5,40 +5,9 @@
 #include <unordered_map>
 
 #include "check/report.h"
+#include "log/events.h"
 #include "platform/files.h"
 
-namespace {
-
-// The words a line about an entry begins with, after its date; all but
-// Started end in a reason in brackets.
-const char* const kWords[] = {"Started", "Failed", "Ended", "Missed", "Skipped"};
-
-// The line's word and the Program value it names. The date is rendered as
-// the system renders it, blanks and all, so the first of the words found
-// after a blank is where the message begins.
-bool ReadLine(std::string_view line, std::string_view& word, std::string_view& value) {
-  for (std::size_t blank = line.find(' '); blank != std::string_view::npos;
-       blank = line.find(' ', blank + 1)) {
-    const std::string_view rest = line.substr(blank + 1);
-    for (const char* w : kWords) {
-      const std::string_view candidate(w);
-      if (rest.size() <= candidate.size() || rest.compare(0, candidate.size(), candidate) != 0 ||
-          rest[candidate.size()] != ' ') {
-        continue;
-      }
-      word = candidate;
-      value = rest.substr(candidate.size() + 1);
-      if (candidate == "Started") return true;
-      const std::size_t reason = value.rfind(" (");
-      if (reason == std::string_view::npos || value.back() != ')') return false;
-      value = value.substr(0, reason);
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
 
 void FindLastLines(const std::string& text, std::vector<EntryReport>& entries) {
   std::unordered_map<std::string_view, std::vector<EntryReport*>> by_value;
@@ -56,11 +25,12 @@ void FindLastLines(const std::string& text, std::vector<EntryReport>& entries) {
     std::string_view line(text.data() + start, end - start);
     end = newline == std::string::npos ? 0 : newline;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    std::string_view word, value;
-    if (!ReadLine(line, word, value)) continue;
-    const auto found = by_value.find(value);
+    const std::optional<EventLine> read = ReadEventLine(line);
+    if (!read) continue;
+    const bool start_line = read->event == Event::kStarted;
+    if (!start_line && !WordOf(read->event).entry_problem) continue;
+    const auto found = by_value.find(read->value);
     if (found == by_value.end()) continue;
-    const bool start_line = word == "Started";
     EntryReport& first = *found->second.front();
     std::optional<std::string>& slot = start_line ? first.last_start : first.last_problem;
     if (slot) continue;
@@ -71,7 +41,28 @@ void FindLastLines(const std::string& text, std::vector<EntryReport>& entries) {
   }
 }
 
+namespace {
+
+// Whether every entry with a Program value has both of its lines.
+bool AllFound(const std::vector<EntryReport>& entries) {
+  for (const EntryReport& e : entries) {
+    if (!e.fields.program.empty() && (!e.last_start || !e.last_problem)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 LogStatus ReadLogStatus(const std::string& path, std::vector<EntryReport>& entries) {
+  LogStatus status = ReadOneLog(path, entries);
+  // What the log does not tell, the one moved aside before it may.
+  if (status.readable && !path.empty() && !AllFound(entries)) {
+    ReadOneLog(path + platform::kAsideSuffix, entries);
+  }
+  return status;
+}
+
+LogStatus ReadOneLog(const std::string& path, std::vector<EntryReport>& entries) {
   LogStatus status;
   std::string text;
   std::uint64_t size = 0;

@@ -31,8 +31,12 @@ const char kUsage[] =
     "             others the first field that refuses it\n"
     "  --json     print the same facts as JSON\n"
     "\n"
-    "Exit status: 0 nothing wrong, 1 warnings, 2 the settings cannot be read\n"
-    "or the arguments are wrong.\n";
+    "Exit status, the first that applies: 2 the settings cannot be read or\n"
+    "the arguments are wrong, 1 warnings, 3 no velmoran runs on the file,\n"
+    "0 nothing wrong and velmoran runs.\n";
+
+// As systemctl is-active says a unit is not running.
+constexpr int kNotRunning = 3;
 
 std::optional<platform::LocalTime> ParseMinute(const char* text) {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0;
@@ -116,5 +120,8 @@ int main(int argc, char** argv) {
   const std::string text = json ? ReportJson(report) : ReportText(report);
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (!report.readable) return 2;
-  return report.warnings.empty() ? 0 : 1;
+  // Warnings come before the health check: a file with mistakes is worth
+  // fixing whether or not velmoran runs on it.
+  if (!report.warnings.empty()) return 1;
+  return report.running ? 0 : kNotRunning;
 }

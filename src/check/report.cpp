@@ -32,6 +32,16 @@ void CheckOwnSection(const std::string& own, Report& report) {
                                std::string(kCheckPeriodKey) + "=" + settled});
   }
   report.log = LogPathOf(report.executable);
+  const std::string limit = IniRead(own, kLogLimitKey, path);
+  report.log_limit = LogLimitOf(report.executable);
+  if (!LogLimitKnown(limit)) {
+    report.warnings.push_back({"[" + own + "] " + kLogLimitKey,
+                               "\"" + limit + "\" is not a whole number of MiB from 0 to " +
+                                   std::to_string(kLogLimitHighestMiB) + "; velmoran uses " +
+                                   std::to_string(kLogLimitDefaultMiB),
+                               std::string(kLogLimitKey) + "=" +
+                                   std::to_string(kLogLimitDefaultMiB)});
+  }
   report.catch_up = CatchUpOn(IniRead(own, kCatchUpKey, path));
   if (report.settings_path != report.default_path) {
     const std::string again = IniReadPath(own, kIniFileKey, path);
@@ -92,7 +102,9 @@ Report BuildReport(const std::string& executable, const platform::LocalTime& now
   report.at = at;
   report.default_path = DefaultSettingsPathOf(executable);
   report.settings_path = IniPathOf(executable);
-  report.running = platform::ClaimHeld(report.settings_path);
+  const long holder = platform::ClaimHolder(report.settings_path);
+  report.running = holder != 0;
+  report.pid = holder > 0 ? holder : 0;
   // velmoran uses neither file when the first is refused.
   const RefusedFile refused = RefusedSettingsOf(executable);
   report.clock_changes = ClockChangesFrom(now.utc, 366);

@@ -2,6 +2,7 @@
 // is printed, as text for people or JSON for scripts.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ struct EntryReport {
 
 struct Report {
   bool running = false;       // whether a velmoran runs on the file in effect now
+  long pid = 0;               // its process id, 0 when unknown
   std::string executable;     // the velmoran whose settings these are
   std::string default_path;   // its default settings file
   std::string settings_path;  // the file in effect
@@ -41,6 +43,7 @@ struct Report {
   std::string check_period;  // as written
   double interval_seconds = 0;
   std::string log;  // "" for no log
+  std::uint64_t log_limit = 0;  // bytes past which it is moved aside; 0 for never
   bool log_readable = false;
   bool log_whole = true;  // false when only the log's last part was read
   bool catch_up = false;  // CatchUp=1

@@ -7,6 +7,7 @@
 std::string ReportJson(const Report& r) {
   std::string out =
       std::string("{\"running\":") + (r.running ? "true" : "false") +
+      ",\"pid\":" + (r.pid > 0 ? std::to_string(r.pid) : std::string("null")) +
       ",\"settings_file\":" + JsonString(r.settings_path) +
       ",\"default_settings_file\":" + JsonString(r.default_path) +
       ",\"readable\":" + (r.readable ? "true" : "false") +

@@ -2,6 +2,7 @@
 
 #include "check/log_status.h"
 #include "check/report.h"
+#include "platform/files.h"
 #include "launcher/matching.h"
 #include "settings/schema.h"
 
@@ -14,7 +15,13 @@ std::string OwnSettingsText(const Report& r) {
          (r.check_period.empty() ? " (written at the first start)"
                                  : " (written: " + r.check_period + ")") +
          "\nLog: " + (r.log.empty() ? std::string("no log") : r.log) +
-         (r.log.empty() || r.log_readable ? "" : " (cannot be read)") + "\nCatchUp: " +
+         (r.log.empty() || r.log_readable ? "" : " (cannot be read)") +
+         (r.log.empty() ? ""
+          : r.log_limit == 0
+              ? " (never moved aside)"
+              : " (moved aside to " + r.log + platform::kAsideSuffix + " past " +
+                    std::to_string(r.log_limit >> 20) + " MiB)") +
+         "\nCatchUp: " +
          (r.catch_up ? "on: an entry missed while velmoran could not look starts once"
                      : "off: an entry missed while velmoran could not look is logged as Missed") +
          "\n\n";
@@ -99,7 +106,8 @@ std::string WalkText(const Report& r) {
 
 std::string WarningsText(const Report& r) {
   std::string out = r.warnings.empty() ? "\nNo warnings.\n"
-                                       : "\n" + std::to_string(r.warnings.size()) + " warnings:\n";
+                                       : "\n" + std::to_string(r.warnings.size()) +
+                                             (r.warnings.size() == 1 ? " warning:\n" : " warnings:\n");
   for (const Warning& w : r.warnings)
     out += "  " + w.where + ": " + w.problem + "\n" +
            (w.fix.empty() ? "" : "      fix: " + w.fix + "\n");
@@ -109,7 +117,10 @@ std::string WarningsText(const Report& r) {
 }  // namespace
 
 std::string ReportText(const Report& r) {
-  std::string out = std::string("velmoran: ") + (r.running ? "running" : "not running") +
+  std::string out = std::string("velmoran: ") +
+                    (!r.running ? "not running"
+                     : r.pid > 0 ? "running (process " + std::to_string(r.pid) + ")"
+                                 : std::string("running")) +
                     "\nSettings file: " + r.settings_path + "\n";
   if (r.settings_path != r.default_path)
     out += "  (redirected by IniFile in " + r.default_path + ")\n";

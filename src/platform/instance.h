@@ -20,9 +20,11 @@ struct Claim {
 // with the process, however it ends.
 Claim ClaimSettingsFile(const std::string& settings_path);
 
-// Whether a velmoran of this user holds the claim on the settings file now.
-// Asked without taking the claim or holding anything that could keep a
-// velmoran starting meanwhile from taking it.
-bool ClaimHeld(const std::string& settings_path);
+// Which velmoran of this user holds the claim on the settings file now: its
+// process id, kHolderUnknown when one holds it but its id cannot be had,
+// 0 when none does. Asked without taking the claim or holding anything that
+// could keep a velmoran starting meanwhile from taking it.
+constexpr long kHolderUnknown = -1;
+long ClaimHolder(const std::string& settings_path);
 
 }  // namespace platform

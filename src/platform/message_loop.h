@@ -19,8 +19,13 @@ std::uint32_t Timer1Interval();
 // there is no such thing.
 void* OwnerWindow();
 
+// How far past the start of a minute its first tick comes, in milliseconds.
+constexpr std::int64_t kPastTheMinuteMs = 20;
+
 // Delivers Timer1's ticks to tick until the window is asked to close, then
-// calls query_unload once and returns.
+// calls query_unload once and returns. Besides Timer1's period, one tick
+// comes at the start of each minute of the wall clock, so an entry starts
+// on its minute; the period stays the longest time between ticks.
 void RunMessageLoop(void (*tick)(), void (*query_unload)());
 
 }  // namespace platform

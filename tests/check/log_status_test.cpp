@@ -30,7 +30,9 @@ const char kLog[] =
     "1/4/2027 8:32:00 AM Started C:\\T\\x.exe /q\r\n"
     "1/4/2027 8:32:01 AM Failed C:\\T\\y.exe (file not found)\r\n"
     "2027-01-04 09:06:06 Missed /t/late (2027-01-04 09:00:00, 1 time)\n"
-    "2027-01-04 09:07:00 Started /t/job --a\n";
+    "2027-01-04 09:07:00 Started /t/job --a\n"
+    "2027-01-04 09:08:00 Unstartable /t/gone (no file /t/gone; velmoran-check says more)\n"
+    "2027-01-04 09:08:00 Busy /t/busy.ini (another velmoran runs on it)\n";
 
 struct LastCase {
   const char* program;
@@ -59,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         LastCase{"C:\\T\\x.exe /q", "1/4/2027 8:32:00 AM Started C:\\T\\x.exe /q", ""},
         LastCase{"C:\\T\\y.exe", "", "1/4/2027 8:32:01 AM Failed C:\\T\\y.exe (file not found)"},
         LastCase{"/t/late", "", "2027-01-04 09:06:06 Missed /t/late (2027-01-04 09:00:00, 1 time)"},
-        LastCase{"/t/other", "", ""}, LastCase{"/t", "", ""}));
+        LastCase{"/t/gone", "",
+                 "2027-01-04 09:08:00 Unstartable /t/gone (no file /t/gone; velmoran-check says "
+                 "more)"},
+        LastCase{"/t/busy.ini", "", ""}, LastCase{"/t/other", "", ""}, LastCase{"/t", "", ""}));
 
 TEST(LogStatus, EntriesWithOneValueShareTheirLines) {
   std::vector<EntryReport> entries = Entries({"/t/job", "", "/t/job"});
@@ -85,6 +90,20 @@ TEST_F(LogFile, ALongLogIsReadFromItsEnd) {
   EXPECT_FALSE(status.whole);
   EXPECT_TRUE(entries[0].last_problem.has_value());
   EXPECT_FALSE(entries[1].last_start.has_value()) << "beyond the bound";
+}
+
+// The log moved aside for its size tells what the new one does not yet.
+TEST_F(LogFile, TheLogMovedAsideIsReadForWhatTheLogLacks) {
+  Write("velmoran.log", "2027-01-04 09:00:00 Started /t/job\n");
+  Write("velmoran.log.1",
+        "2027-01-04 08:00:00 Started /t/old\n2027-01-04 08:30:00 Failed /t/job (access denied)\n"
+        "2027-01-04 08:40:00 Started /t/job\n");
+  std::vector<EntryReport> entries = Entries({"/t/job", "/t/old"});
+  ReadLogStatus(Path("velmoran.log"), entries);
+  EXPECT_EQ(entries[0].last_start.value_or(""), "2027-01-04 09:00:00 Started /t/job");
+  EXPECT_EQ(entries[0].last_problem.value_or(""),
+            "2027-01-04 08:30:00 Failed /t/job (access denied)");
+  EXPECT_EQ(entries[1].last_start.value_or(""), "2027-01-04 08:00:00 Started /t/old");
 }
 
 TEST_F(LogFile, AMissingLogHasNothingAndAFolderCannotBeRead) {

@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Minute=0-30/10 -> Minute=0,10,20,30"},
         MistakeCase{"weekday range", "Day=Monday-Friday\n", "[1] Day",
                     "Day=Monday-Friday -> Day=Monday,Tuesday,Wednesday,Thursday,Friday"},
+        MistakeCase{"weekday range, cron's short names", "Day=Mon-Fri\n", "[1] Day",
+                    "Day=Mon-Fri -> Day=Monday,Tuesday,Wednesday,Thursday,Friday"},
+        MistakeCase{"month range, short names", "Month=jan-mar\n", "[1] Month",
+                    "Month=jan-mar -> Month=January,February,March"},
         MistakeCase{"numeric month range", "Month=1-3\n", "[1] Month",
                     "Month=1-3 -> Month=January,February,March"},
         MistakeCase{"date range", "Date=1-3\n", "[1] Date", "list each day of the month"},
@@ -90,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"blank Program", "[2]\nProgram=  \n", "[2] Program", "never starts"},
         MistakeCase{"missing file", "[2]\nProgram=/no/such/file -x\n", "[2] Program",
                     "does not exist"},
+        MistakeCase{"a Program too long to read whole",
+                    "[2]\nProgram=/" + std::string(platform::kLongestPath, 'x') + "\n",
+                    "[2] Program", "characters: velmoran reads no more of it, so it never starts"},
         MistakeCase{"IfRunning misspelt", "IfRunning=skp\n", "[1] IfRunning",
                     "IfRunning=skp -> IfRunning=skip"},
         MistakeCase{"IfRunning unknown", "IfRunning=wait\n", "[1] IfRunning",
@@ -186,6 +193,13 @@ TEST_F(Checker, ACheckPeriodOutOfRangeIsNamedWithTheCorrectedValue) {
   ASSERT_EQ(report.warnings.size(), 1u);
   EXPECT_EQ(report.warnings[0].fix, "CheckPeriod=59");
   EXPECT_EQ(report.interval_seconds, 59);
+}
+
+TEST_F(Checker, ALogLimitThatIsNoNumberIsNamedWithTheDefault) {
+  const Report report = Check("[velmoran]\nLogLimit=2MB\nLogFile=\n");
+  ASSERT_EQ(report.warnings.size(), 1u);
+  EXPECT_EQ(report.warnings[0].where, "[velmoran] LogLimit");
+  EXPECT_EQ(report.warnings[0].fix, "LogLimit=8");
 }
 
 // The own section as velmoran reads it: CatchUp by velmoran's rule, and the

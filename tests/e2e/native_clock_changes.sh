@@ -159,7 +159,7 @@ check "2027-03-27 12:00:00" > "$dir/out"
 out="$(cat "$dir/out")"
 echo "$out"
 # A clock change is no mistake: a note, and a clean exit.
-[[ $status -eq 0 ]] || fail "velmoran-check exits $status for a clean file on spring's night"
+[[ $status -eq 3 ]] || fail "velmoran-check exits $status (not 3: clean, not running) for a clean file on spring's night"
 grep -qF "next starts: 2027-03-28 03:00 Sunday (for 02:30, which the clock skips); 2027-03-29 02:30 Monday" <<<"$out" ||
   fail "velmoran-check: spring's start is not at 03:00"
 grep -qF "on 2027-03-28 the clock skips 02:00 to 02:59: velmoran starts it once, at 03:00" <<<"$out" ||

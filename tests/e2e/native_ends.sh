@@ -53,8 +53,10 @@ done
 [[ $(count_matching "$log" "Started $dir/tools/fine.sh") -eq 3 ]] || fail "fine.sh starts"
 [[ $(count_matching "$log" "Ended $dir/tools/fine.sh") -eq 0 ]] || fail "a good end has no line"
 [[ $(count_matching "$log" "Started $dir/tools/sleeper.sh skip") -eq 1 ]] || fail "skip: one start"
-[[ $(count_matching "$log" "Skipped $dir/tools/sleeper.sh skip (still running since 08:29)") -eq 2 ]] ||
-  fail "skip: a Skipped line at each turn"
+# The second turn's Skipped line is a repeat: counted, and said at the stop.
+[[ $(count_matching "$log" "Skipped $dir/tools/sleeper.sh skip (still running since 08:29:") -eq 2 ]] ||
+  fail "skip: the Skipped line and its count"
+[[ $(count_matching "$log" "; again 1 time since 08:31:") -eq 1 ]] || fail "skip: the repeat's count"
 [[ $(count_matching "$log" "Ended $dir/tools/sleeper.sh") -eq 0 ]] || fail "a sleeper ended"
 # An Ended line is dated when it is written, and the date is the log's own.
 grep -E "^2026-12-14 08:(29|30|31):[0-9]{2} Ended $dir/tools/exit3.sh \(exit code 3 after [0-9]+ s\)$" "$log" >/dev/null ||

@@ -104,7 +104,10 @@ cat "$log"
 [[ $(count_matching "$log" "Started \"$dir/tools/record.sh\" at-0830") -eq 1 ]] || fail "log of entry 2"
 grep "at-0830" "$log" | grep -q "08:30" || fail "entry 2 logged outside 08:30"
 [[ $(count_matching "$log" "Started $dir/notes.txt") -eq 2 ]] || fail "log of the document"
-[[ $(count_matching "$log" "missing.sh") -eq 0 ]] || fail "a missing file was logged"
+# A missing file starts nothing, and is said once, however many turns.
+[[ $(count_matching "$log" "missing.sh") -eq 1 ]] || fail "a missing file: not one line"
+[[ $(count_matching "$log" "Unstartable $dir/tools/missing.sh x (no file $dir/tools/missing.sh; velmoran-check says more)") -eq 1 ]] ||
+  fail "a missing file: not its Unstartable line"
 [[ $(count_matching "$log" "Started $dir/tools/plain.sh no hash-bang") -eq 2 ]] || fail "log of the script without #!"
 [[ $(count_matching "$log" "Started") -eq 8 ]] || fail "unexpected start lines"
 [[ $(count_matching "$log" "Failed") -eq 0 ]] || fail "unexpected failure lines"

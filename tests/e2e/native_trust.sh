@@ -225,7 +225,7 @@ wait_for 10 has_count "$a/velmoran.log" "Started $a/velmoran" 1 || fail "walker 
 start "$b"; second=$pid
 wait_for 10 test -s "$t/record" || fail "walker b did not walk the target"
 sed -i "s|^IniFile=.*|IniFile=$t/target.ini|" "$a/velmoran.ini"
-wait_for 10 has_count "$b/velmoran.log" "Skipped $t/target.ini" 1 || fail "walker a did not say it skips"
+wait_for 10 has_count "$b/velmoran.log" "Busy $t/target.ini (another velmoran runs on it)" 1 || fail "walker a did not say it is busy"
 # Until two minutes have been walked.
 two_minutes() { [[ $(cut -d' ' -f2 "$t/record" | sort -u | wc -l) -ge 2 ]]; }
 wait_for 75 two_minutes || fail "no second minute"

@@ -11,7 +11,8 @@ cp "$check" "$dir/velmoran-check.exe"
 win="$(win_path "$dir")"
 printf '[velmoran]\r\nCheckPeriod=1\r\n' > "$dir/velmoran.ini"
 log="$dir/velmoran.log"
-running() { "$wine" "$dir/velmoran-check.exe" --json --next 0 "$win" 2>/dev/null | grep -o '"running":[a-z]*'; }
+json() { "$wine" "$dir/velmoran-check.exe" --json --next 0 "$win" 2>/dev/null || :; }
+running() { json | grep -o '"running":[a-z]*'; }
 not_running() { [[ $(running) == '"running":false' ]]; }
 # Wine's server learns of a program's end a moment after its process is
 # gone, and only then lets go of the claim it held: a start in that moment
@@ -26,7 +27,13 @@ stop() {
 wine_start "$wine" "$dir/velmoran.exe"
 wait_for 60 has_count "$log" "Started $win\\velmoran.exe" 1 || fail "no start"
 [[ $(running) == '"running":true' ]] || fail "not running while it runs"
+# Its process id, found by the mark its hidden window bears.
+json | grep -q '"pid":[1-9][0-9]*,' || fail "no process id while it runs: $(json)"
+rc=0; "$wine" "$dir/velmoran-check.exe" "$win" >/dev/null 2>&1 || rc=$?
+[[ $rc -eq 0 ]] || fail "exit status $rc while it runs"
 stop
+rc=0; "$wine" "$dir/velmoran-check.exe" "$win" >/dev/null 2>&1 || rc=$?
+[[ $rc -eq 3 ]] || fail "exit status $rc, not 3, with none running"
 
 ( while :; do "$wine" "$dir/velmoran-check.exe" --json --next 0 "$win" >/dev/null 2>&1 || true; done ) &
 prober=$!

@@ -2,7 +2,7 @@
 # What became of each start, under Wine: a .cmd that ends with exit /b 3
 # gets its Ended line at each of its starts, and a sleeping program with
 # IfRunning=skip starts once over the first tick and two minute turns, with
-# a Skipped line at each turn. velmoran.exe's clock is libfaketime's, moved
+# a Skipped line at the first turn and its repeat counted. velmoran.exe's clock is libfaketime's, moved
 # to just before each turn, so this run has a Wine prefix, and a server
 # (which must have the same clock), of its own.
 #   windows_ends.sh EXE RECORD_LAUNCH WINE
@@ -30,7 +30,9 @@ cat "$log"
   fail "job.cmd's Ended lines"
 [[ $(count_matching "$log" "Started $win\\tools\\record_launch.exe sleep") -eq 1 ]] ||
   fail "the sleeper starts once"
-[[ $(count_matching "$log" "Skipped $win\\tools\\record_launch.exe sleep (still running since 12:09)") -eq 2 ]] ||
+# The second turn's line is a repeat, counted and said at the stop.
+[[ $(count_matching "$log" "Skipped $win\\tools\\record_launch.exe sleep (still running since ") -eq 2 ]] ||
   fail "the sleeper's Skipped lines"
+[[ $(count_matching "$log" "; again 1 time since ") -eq 1 ]] || fail "the sleeper's repeat count"
 [[ $(count_matching "$dir/tools/record.out" "sleep") -eq 1 ]] || fail "the sleeper ran more than once"
 echo "windows ends: ok"

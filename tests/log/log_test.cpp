@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "settings/ini.h"
+#include "settings/schema.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -91,6 +92,47 @@ TEST_F(Log, TheLineIsDatedByTheClock) {
   LogEvent(Event::kStarted, "m");
   EXPECT_EQ(Read("run.log"),
             platform::FormatDateTime({2031, 7, 4, 6, 13, 5, 9}) + " Started m" + platform::kLineEnd);
+}
+
+// Past LogLimit the log is moved aside to .1, replacing an older one, and
+// begun anew with the line; 0 never moves it.
+TEST_F(Log, PastItsLimitTheLogIsMovedAside) {
+  Write("velmoran.ini", "[velmoran]\nLogFile=" + Path("run.log") + "\nLogLimit=1\n");
+  Write("run.log.1", "older\n");
+  const std::string full((1u << 20) - 10, 'x');
+  Write("run.log", full);
+  LogEvent(Event::kStarted, "a");
+  EXPECT_EQ(Read("run.log"), Line("Started a"));
+  EXPECT_EQ(Read("run.log.1"), full);
+  IniWrite("velmoran", "LogLimit", "0");
+  Write("run.log", full);
+  LogEvent(Event::kStarted, "b");
+  EXPECT_EQ(Read("run.log"), full + Line("Started b"));
+}
+
+struct LimitCase {
+  const char* value;
+  std::uint64_t bytes;
+  bool known;
+};
+
+TEST(LogLimit, IsWholeMiBOrTheDefault) {
+  for (const LimitCase& c : {LimitCase{"", 8u << 20, true}, LimitCase{" 1 ", 1u << 20, true},
+                             LimitCase{"0", 0, true}, LimitCase{"1.5", 8u << 20, false},
+                             LimitCase{"-1", 8u << 20, false}, LimitCase{"2M", 8u << 20, false},
+                             LimitCase{"1048577", 8u << 20, false},
+                             LimitCase{"1048576", std::uint64_t{1} << 40, true}}) {
+    EXPECT_EQ(LogLimitBytes(c.value), c.bytes) << c.value;
+    EXPECT_EQ(LogLimitKnown(c.value), c.known) << c.value;
+  }
+}
+
+// Nothing is written after the ShutDown line: the log ends there.
+TEST_F(Log, NothingFollowsTheShutDownLine) {
+  IniWrite("velmoran", "LogFile", Path("run.log"));
+  LogEvent(Event::kShutDown, "x");
+  LogEvent(Event::kFailed, "y", "late");
+  EXPECT_EQ(Read("run.log"), Line("ShutDown x"));
 }
 
 }  // namespace

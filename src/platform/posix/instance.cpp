@@ -125,29 +125,51 @@ struct flock WholeFile() {
   return whole;
 }
 
-// Whether a lock is held on the lock file at path, asked without taking one
-// and without making anything: a velmoran that starts meanwhile takes its
+// The holder's process id, written into the lock file once it holds it:
+// an OFD lock names no process of its own.
+void WriteHolder(int fd) {
+  const std::string pid = std::to_string(getpid()) + "\n";
+  if (ftruncate(fd, 0) != 0 ||
+      pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+    // velmoran-check then says it runs without its id.
+  }
+}
+
+long ReadHolder(int fd) {
+  char text[24] = "";
+  const ssize_t n = pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return kHolderUnknown;
+  char* end = nullptr;
+  const long pid = std::strtol(text, &end, 10);
+  return pid > 0 && *end == '\n' ? pid : kHolderUnknown;
+}
+
+// Who holds a lock on the lock file at path, asked without taking one and
+// without making anything: a velmoran that starts meanwhile takes its
 // claim as if nobody had asked.
-bool HeldAt(const std::string& folder, const std::string& name) {
+long HolderAt(const std::string& folder, const std::string& name) {
   const int at = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (at < 0) return false;
+  if (at < 0) return 0;
   const int fd = Private(at) ? openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
   close(at);
-  if (fd < 0) return false;
+  if (fd < 0) return 0;
   struct stat st {};
   struct flock asked = WholeFile();
   const bool held = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
                     fcntl(fd, F_OFD_GETLK, &asked) == 0 && asked.l_type != F_UNLCK;
+  const long holder = held ? ReadHolder(fd) : 0;
   close(fd);
-  return held;
+  return holder;
 }
 
 }  // namespace
 
-bool ClaimHeld(const std::string& settings_path) {
-  if (HeldAt(ClaimFolderBeside(settings_path), BesideName(settings_path))) return true;
+long ClaimHolder(const std::string& settings_path) {
+  if (const long holder = HolderAt(ClaimFolderBeside(settings_path), BesideName(settings_path))) {
+    return holder;
+  }
   const std::string home = AccountHome();
-  return !home.empty() && HeldAt(home + "/.cache/velmoran", LockName(settings_path));
+  return home.empty() ? 0 : HolderAt(home + "/.cache/velmoran", LockName(settings_path));
 }
 
 Claim ClaimSettingsFile(const std::string& settings_path) {
@@ -185,6 +207,7 @@ Claim ClaimSettingsFile(const std::string& settings_path) {
     if (failed == EAGAIN || failed == EACCES) return {false, ""};
     return {true, std::string("lock: ") + std::strerror(failed)};
   }
+  WriteHolder(fd);
   if (claim_fd >= 0) close(claim_fd);
   claim_fd = fd;
   claim_name = name;

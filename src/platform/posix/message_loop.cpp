@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -23,6 +24,7 @@ namespace {
 int wake_pipe[2] = {-1, -1};
 std::uint32_t interval_ms = 0;
 std::int64_t next_tick_ms = 0;
+std::int64_t next_minute_ms = 0;
 
 const int kCloseSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
@@ -34,6 +36,17 @@ sigset_t CloseSignals() {
 }
 
 std::int64_t MonotonicMs() { return MonotonicNs() / 1'000'000; }
+
+// Milliseconds until just past the next minute of the wall clock: the
+// first look at each minute comes at its start, not up to a period late.
+// A little past it, so a wake a hair early still finds the new minute.
+std::int64_t MsToNextMinute() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const std::int64_t into = (static_cast<std::int64_t>(now.tv_sec) % 60) * 1000 +
+                            now.tv_nsec / 1'000'000;
+  return 60'000 - into + kPastTheMinuteMs;
+}
 
 void OnSignal(int signo) {
   const int saved = errno;
@@ -115,6 +128,7 @@ void SetTimer1Interval(std::uint32_t milliseconds) {
   InstallSignalPipe();
   interval_ms = milliseconds;
   next_tick_ms = MonotonicMs() + milliseconds;
+  next_minute_ms = MonotonicMs() + MsToNextMinute();
 }
 
 std::uint32_t Timer1Interval() { return interval_ms; }
@@ -128,7 +142,7 @@ void RunMessageLoop(void (*tick)(), void (*query_unload)()) {
   for (;;) {
     int timeout = -1;
     if (interval_ms > 0) {
-      const std::int64_t wait = next_tick_ms - MonotonicMs();
+      const std::int64_t wait = std::min(next_tick_ms, next_minute_ms) - MonotonicMs();
       timeout = wait > 0 ? static_cast<int>(wait) : 0;
     }
     pollfd wake{wake_pipe[0], POLLIN, 0};
@@ -142,14 +156,19 @@ void RunMessageLoop(void (*tick)(), void (*query_unload)()) {
         return;
       }
     }
-    if (interval_ms > 0 && MonotonicMs() >= next_tick_ms) {
+    if (interval_ms > 0 && MonotonicMs() >= std::min(next_tick_ms, next_minute_ms)) {
       // Like a window timer's, the ticks keep to their plan whatever a walk
       // costs; after a walk that overran its period the next tick comes at
-      // once, and missed ones are not made up for.
+      // once, and missed ones are not made up for. The wake at the minute
+      // is one more tick, planned afresh from the wall clock each time,
+      // which a clock set or a sleep may have moved.
       if (tick != nullptr) tick();
-      next_tick_ms += interval_ms;
       const std::int64_t now = MonotonicMs();
-      if (next_tick_ms < now) next_tick_ms = now;
+      if (now >= next_tick_ms) {
+        next_tick_ms += interval_ms;
+        if (next_tick_ms < now) next_tick_ms = now;
+      }
+      next_minute_ms = now + MsToNextMinute();
     }
   }
 }

@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_loop.h"
 #include "platform/win32/trust.h"
+#include "platform/win32/window.h"
 #include "text/ascii.h"
 
 namespace platform {
@@ -85,9 +87,38 @@ bool Owned(HANDLE mutex) {
   return info.current_count <= 0 && !info.abandoned;
 }
 
+// The mark the holder of the claim name puts on its hidden window.
+HANDLE MarkOf(const std::string& name) {
+  return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(ascii::Fnv1a(name) | 1));
+}
+
+struct Search {
+  HANDLE mark;
+  DWORD pid;
+};
+
+BOOL CALLBACK FindMarked(HWND hwnd, LPARAM lparam) {
+  Search& search = *reinterpret_cast<Search*>(lparam);
+  char cls[64] = "";
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (lstrcmpA(cls, kHiddenWindowClass) != 0 || GetPropA(hwnd, kClaimProperty) != search.mark) {
+    return TRUE;
+  }
+  GetWindowThreadProcessId(hwnd, &search.pid);
+  return FALSE;
+}
+
+// The process whose hidden window bears the mark of the name; unknown when
+// none is seen (another session's desktop, say).
+long HolderOf(const std::string& name) {
+  Search search{MarkOf(name), 0};
+  EnumWindows(FindMarked, reinterpret_cast<LPARAM>(&search));
+  return search.pid != 0 ? static_cast<long>(search.pid) : kHolderUnknown;
+}
+
 }  // namespace
 
-bool ClaimHeld(const std::string& settings_path) {
+long ClaimHolder(const std::string& settings_path) {
   const std::string base = BaseName(settings_path);
   // The row as ClaimSettingsFile walks it: the first name that is free or
   // the user's own is where this user's velmoran is. Its own means owned by
@@ -103,9 +134,9 @@ bool ClaimHeld(const std::string& settings_path) {
     const bool ours = OwnerIsUser(mutex, SE_KERNEL_OBJECT);
     const bool held = ours && Owned(mutex);
     CloseHandle(mutex);
-    if (ours) return held;
+    if (ours) return held ? HolderOf(NameInRow(base, k)) : 0;
   }
-  return false;
+  return 0;
 }
 
 Claim ClaimSettingsFile(const std::string& settings_path) {
@@ -146,6 +177,7 @@ Claim ClaimSettingsFile(const std::string& settings_path) {
     }
     held = mutex;
     held_name = name;
+    if (HWND window = static_cast<HWND>(OwnerWindow())) SetPropA(window, kClaimProperty, MarkOf(name));
     claim = {true, ""};
     break;
   }

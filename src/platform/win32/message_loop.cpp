@@ -8,22 +8,45 @@
 
 #include <objbase.h>
 
+#include "platform/win32/window.h"
+
 namespace platform {
 namespace {
 
-const char kClassName[] = "VelmoranHiddenWindow";
+}  // namespace
+
+const char kHiddenWindowClass[] = "VelmoranHiddenWindow";
+const char kClaimProperty[] = "VelmoranClaim";
+
+namespace {
+
+const char* const kClassName = kHiddenWindowClass;
 const UINT_PTR kTimer1 = 1;
+// A one-shot timer, armed again at each of its ticks, for the start of the
+// next minute of the wall clock.
+const UINT_PTR kMinuteTimer = 2;
 
 HWND window = nullptr;
 bool closing = false;
 void (*on_tick)() = nullptr;
 void (*on_query_unload)() = nullptr;
 
+// Milliseconds until just past the next minute of the wall clock (UTC
+// minutes are every zone's minutes).
+UINT MsToNextMinute() {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  const ULONGLONG ms =
+      ((static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime) / 10000;
+  return static_cast<UINT>(60000 - ms % 60000 + kPastTheMinuteMs);
+}
+
 // However many close requests arrive, the program says goodbye once.
 void Close(HWND hwnd) {
   if (closing) return;
   closing = true;
   KillTimer(hwnd, kTimer1);
+  KillTimer(hwnd, kMinuteTimer);
   if (on_query_unload != nullptr) on_query_unload();
   DestroyWindow(hwnd);
 }
@@ -31,7 +54,10 @@ void Close(HWND hwnd) {
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_TIMER:
-      if (wparam == kTimer1 && !closing && on_tick != nullptr) on_tick();
+      if (wparam == kMinuteTimer && !closing) SetTimer(hwnd, kMinuteTimer, MsToNextMinute(), nullptr);
+      if ((wparam == kTimer1 || wparam == kMinuteTimer) && !closing && on_tick != nullptr) {
+        on_tick();
+      }
       return 0;
     case WM_CLOSE:
       Close(hwnd);
@@ -82,7 +108,10 @@ std::uint32_t armed_ms = 0;
 
 void SetTimer1Interval(std::uint32_t milliseconds) {
   CreateHiddenWindow();
-  if (window != nullptr) SetTimer(window, kTimer1, milliseconds, nullptr);
+  if (window != nullptr) {
+    SetTimer(window, kTimer1, milliseconds, nullptr);
+    SetTimer(window, kMinuteTimer, MsToNextMinute(), nullptr);
+  }
   armed_ms = milliseconds;
 }
 

@@ -79,10 +79,14 @@ std::intptr_t LastErrorAsResult(std::intptr_t result) {
 LaunchResult SystemShellExecuteA(void* owner, const char* verb, const char* file,
                                  const char* arguments, const char* folder, int show) {
   // ShellExecuteA's launch, with the started process's handle kept so that
-  // its end can be looked at later.
+  // its end can be looked at later. No error box: a box runs a modal loop
+  // of its own, which would hold the log back until someone closes it (and
+  // deliver ticks inside the launch); the error comes back and is logged.
+  // Nothing is left running in the background once it returns, so the
+  // result is the launch's own.
   SHELLEXECUTEINFOA info{};
   info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
   info.hwnd = static_cast<HWND>(owner);
   info.lpVerb = verb;
   info.lpFile = file;
