@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # velmoran.exe under Wine does its job: with a check period of 1 second the
 # due entries start through ShellExecuteA in their own folder with their
-# arguments, and the entries that must not start (a missing file, a blank
-# program, a wrong minute, one after a gap) leave no trace.
+# arguments, and the entries that must not start (a blank program, a wrong
+# minute, one after a gap) leave no trace; a missing file is said once.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 exe="$1"
@@ -52,6 +52,9 @@ log="$dir/velmoran.log"
 cat "$log"
 grep -qF "Started $win\\tools\\record_launch.exe every \"two words\"" "$log" || fail "log of entry 1"
 grep -qF "Started \"$win\\tools\\record_launch.exe\"/quoted" "$log" || fail "log of entry 2"
-[[ $(count_matching "$log" "missing.exe") -eq 0 ]] || fail "a missing file was logged"
+# A missing file starts nothing and is said once.
+[[ $(count_matching "$log" "missing.exe") -eq 1 ]] || fail "a missing file: not one line"
+grep -qF "Unstartable $win\tools\missing.exe x (no file $win\tools\missing.exe; velmoran-check says more)" "$log" ||
+  fail "a missing file's line"
 [[ $(count_matching "$log" "ShutDown") -eq 1 ]] || fail "one shutdown line"
 echo "windows entries: ok"
