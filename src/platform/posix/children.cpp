@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 struct Child {
+  ProcessId id;
   pid_t pid;
   bool ended;
   int status;
@@ -25,10 +26,11 @@ struct Child {
 
 // Few enough to search one by one; the launcher bounds how many it follows.
 std::vector<Child> followed;
+ProcessId last_id = 0;
 
-std::vector<Child>::iterator Find(pid_t pid) {
+std::vector<Child>::iterator Find(ProcessId id) {
   return std::find_if(followed.begin(), followed.end(),
-                      [pid](const Child& c) { return c.pid == pid; });
+                      [id](const Child& c) { return c.id == id; });
 }
 
 std::string SignalName(int signo) {
@@ -38,29 +40,39 @@ std::string SignalName(int signo) {
 
 }  // namespace
 
-void AdoptChild(pid_t pid) {
-  if (pid > 0) followed.push_back({pid, false, 0, MonotonicNs(), 0});
+ProcessId AdoptChild(pid_t pid) {
+  if (pid <= 0) return 0;
+  followed.push_back({++last_id, pid, false, 0, MonotonicNs(), 0});
+  return last_id;
+}
+
+pid_t PidOf(ProcessId process) {
+  const auto child = Find(process);
+  return child != followed.end() && !child->ended ? child->pid : 0;
+}
+
+void RecordEnd(pid_t pid, int status) {
+  // Only a record still waiting: an ended one of the same pid belongs to
+  // an earlier child, collected before this pid was given out again.
+  const auto child = std::find_if(followed.begin(), followed.end(),
+                                  [pid](const Child& c) { return c.pid == pid && !c.ended; });
+  if (child == followed.end()) return;
+  child->ended = true;
+  child->status = status;
+  child->ended_ns = MonotonicNs();
 }
 
 void ReapChildren() {
   // A child nobody follows is collected all the same; only its end is
-  // dropped. Its pid cannot come back while we still keep a record of it,
-  // since a pid is free again only once collected.
+  // dropped.
   int status = 0;
   pid_t pid;
-  while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {
-    const auto child = Find(pid);
-    if (child != followed.end()) {
-      child->ended = true;
-      child->status = status;
-      child->ended_ns = MonotonicNs();
-    }
-  }
+  while ((pid = waitpid(-1, &status, WNOHANG)) > 0) RecordEnd(pid, status);
 }
 
 ProcessEnd SystemPollProcess(ProcessId process) {
   ReapChildren();
-  const auto child = Find(static_cast<pid_t>(process));
+  const auto child = Find(process);
   if (child == followed.end() || !child->ended) return {};
   ProcessEnd end;
   end.ended = true;
@@ -74,7 +86,7 @@ ProcessEnd SystemPollProcess(ProcessId process) {
 }
 
 void SystemForgetProcess(ProcessId process) {
-  const auto child = Find(static_cast<pid_t>(process));
+  const auto child = Find(process);
   if (child != followed.end()) followed.erase(child);
 }
 

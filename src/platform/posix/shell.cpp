@@ -46,7 +46,7 @@ std::string Absolute(const char* file) {
 // 0 when the program started, else the errno that says why not. A started
 // program is adopted: its end is kept until the launcher lets go of it.
 int Spawn(const std::string& program, bool search_path, const std::vector<std::string>& args,
-          const char* folder, pid_t& pid) {
+          const char* folder, ProcessId& process) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -69,7 +69,8 @@ int Spawn(const std::string& program, bool search_path, const std::vector<std::s
   posix_spawnattr_setflags(&attr,
                            POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-  pid = 0;
+  pid_t pid = 0;
+  process = 0;
   int rc = search_path ? posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ)
                        : posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
   if (rc == ENOEXEC && !search_path) {
@@ -82,12 +83,12 @@ int Spawn(const std::string& program, bool search_path, const std::vector<std::s
   }
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc == 0) AdoptChild(pid);
+  if (rc == 0) process = AdoptChild(pid);
   return rc;
 }
 
-LaunchResult Said(int error, pid_t pid) {
-  if (error == 0) return {true, "", static_cast<ProcessId>(pid)};
+LaunchResult Said(int error, ProcessId process) {
+  if (error == 0) return {true, "", process};
   return {false, std::strerror(error)};
 }
 
@@ -129,9 +130,9 @@ LaunchResult SystemShellExecuteA(void* /*owner*/, const char* /*verb*/, const ch
     if (arguments != nullptr) {
       for (std::string& word : SplitWords(arguments)) args.push_back(std::move(word));
     }
-    pid_t pid = 0;
-    const int error = Spawn(path, false, args, folder, pid);
-    return Said(error, pid);
+    ProcessId process = 0;
+    const int error = Spawn(path, false, args, folder, process);
+    return Said(error, process);
   }
   // Its own "No such file" would read as if the document were missing.
   if (!OpenerFound())
@@ -139,9 +140,9 @@ LaunchResult SystemShellExecuteA(void* /*owner*/, const char* /*verb*/, const ch
   // The opener is followed as the program would be: its end is the only
   // word there is of a document that found no program, or a script that
   // lacks its execute bit.
-  pid_t pid = 0;
-  const int error = Spawn(kOpener, true, {kOpener, path}, folder, pid);
-  return Said(error, pid);
+  ProcessId process = 0;
+  const int error = Spawn(kOpener, true, {kOpener, path}, folder, process);
+  return Said(error, process);
 }
 
 std::uint32_t GetShortPathNameA(const char* long_path, char* room, std::uint32_t room_size) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/posix/children.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -139,7 +140,7 @@ TEST_F(Spawn, AProgramThatRunsHasNoEnd) {
   ASSERT_TRUE(rc.started) << rc.why;
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(platform::SystemPollProcess(rc.process).ended);
-  kill(static_cast<pid_t>(rc.process), SIGKILL);
+  kill(platform::PidOf(rc.process), SIGKILL);
   platform::ProcessEnd end;
   for (int i = 0; i < 500 && !(end = platform::SystemPollProcess(rc.process)).ended; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -149,3 +150,24 @@ TEST_F(Spawn, AProgramThatRunsHasNoEnd) {
 }
 
 }  // namespace
+
+// A pid comes back once its child is collected, and may be given to the
+// next start while the first one's end is still followed: each start keeps
+// its own end, and letting go of one never touches the other.
+TEST(Children, TwoStartsThatShareAPidEachKeepTheirOwnEnd) {
+  const pid_t pid = (1 << 22) + 1;  // above the kernel's highest pid: no real child
+  const platform::ProcessId first = platform::AdoptChild(pid);
+  platform::RecordEnd(pid, 5 << 8);
+  const platform::ProcessId second = platform::AdoptChild(pid);
+  EXPECT_NE(first, second);
+  EXPECT_FALSE(platform::SystemPollProcess(second).ended) << "the second still runs";
+  EXPECT_EQ(platform::PidOf(second), pid);
+  platform::RecordEnd(pid, 7 << 8);
+  EXPECT_EQ(platform::SystemPollProcess(first).code, 5u);
+  platform::SystemForgetProcess(first);
+  const platform::ProcessEnd end = platform::SystemPollProcess(second);
+  EXPECT_TRUE(end.ended);
+  EXPECT_EQ(end.code, 7u);
+  platform::SystemForgetProcess(second);
+  EXPECT_FALSE(platform::SystemPollProcess(second).ended);
+}
