@@ -52,7 +52,7 @@ void EnterWalkFolder(const std::string& folder) {
 void LeaveWalkFolder() { platform::ResetSeams(); }
 
 void WalkOnce() {
-  ResetWalk();
+  ResetMinuteGate();
   CheckEntries();
 }
 

@@ -7,7 +7,7 @@
 #include "check/closest_name.h"
 #include "check/field_checks.h"
 #include "check/raw_text.h"
-#include "check/schedule.h"
+#include "launcher/schedule.h"
 #include "launcher/launch_entry.h"
 #include "launcher/matching.h"
 #include "platform/files.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "check/schedule.h"
+#include "launcher/schedule.h"
 #include "check/warning.h"
 #include "launcher/clock_rule.h"
 #include "platform/clock.h"

@@ -14,6 +14,10 @@ bool OrdinaryFileExists(const std::string& name);
 // True when a folder of that name exists.
 bool FolderExists(const std::string& name);
 
+// What changes when the file does (its identity, size and time of last
+// change), as text to compare; "" when it cannot be looked at.
+std::string FileVersion(const std::string& path);
+
 // True when both names lead to one and the same existing file.
 bool SameFile(const std::string& a, const std::string& b);
 

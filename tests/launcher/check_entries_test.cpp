@@ -182,3 +182,37 @@ TEST_F(Walk, AnUnreadableFileStartsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// An entry that can never start is said once; again only when the file
+// changes and the entry is another such, and not once it can start.
+TEST_F(Walk, AnEntryThatNeverStartsIsSaidOnce) {
+  const auto lines = [this] {
+    return Exists("velmoran.log") ? LogMessages() : std::vector<std::string>{};
+  };
+  Write("velmoran.ini", "[velmoran]\nLogFile=" + Path("velmoran.log") + "\n" +
+                            Entry(1, "Month=February\nDate=31\n" + Program("a.exe")) +
+                            Entry(2, "Year=2025\n" + Program("b.exe")) +
+                            Entry(3, "Hour=9\n" + Program("c.exe")));
+  SetClock(kMonday0830);
+  CheckEntries();
+  SetClock({2026, 12, 14, 2, 8, 31, 0});
+  CheckEntries();
+  const std::string why =
+      " (its fields accept no minute from now on, so it never starts; velmoran-check says which)";
+  EXPECT_EQ(lines(), (std::vector<std::string>{"NeverDue " + Path("a.exe") + why,
+                                               "NeverDue " + Path("b.exe") + why}));
+  // The file changes: entry 1 can start now, entry 2 never can still (as
+  // it was), entry 3 never can any more.
+  Write("velmoran.ini", "[velmoran]\nLogFile=" + Path("velmoran.log") + "\n" +
+                            Entry(1, "Month=February\nDate=28\n" + Program("a.exe")) +
+                            Entry(2, "Year=2025\n" + Program("b.exe")) +
+                            Entry(3, "Hour=25\n" + Program("c.exe")));
+  SetClock({2026, 12, 14, 2, 8, 32, 0});
+  CheckEntries();
+  EXPECT_EQ(lines().size(), 3u);
+  EXPECT_EQ(lines().back(), "NeverDue " + Path("c.exe") + why);
+}
+
+}  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "check/clock_notes.h"
-#include "check/schedule.h"
+#include "launcher/schedule.h"
 #include "launcher/calendar.h"
 #include "launcher/check_entries.h"
 #include "launcher/entry_rules.h"

@@ -151,11 +151,13 @@ TEST_F(Followed, AnEndIsToldAtTheTickAndAtTheClose) {
   Timer1_Timer();
   EndProcess(2, segv);
   Form_QueryUnload();
+  // The tick's walk says once that Year=2000 never comes again.
   const std::vector<std::string> lines = Lines();
-  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[2], "Ended " + Value() + " (killed by SIGSEGV after 0 s)");
-  EXPECT_EQ(lines[3], lines[2]);
-  EXPECT_EQ(lines[4].rfind("ShutDown ", 0), 0u) << "the end comes before the last line";
+  EXPECT_EQ(lines[3].rfind("NeverDue " + Value() + " (", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[4], lines[2]);
+  EXPECT_EQ(lines[5].rfind("ShutDown ", 0), 0u) << "the end comes before the last line";
 }
 
 struct IfRunningCase {

@@ -34,6 +34,17 @@ bool FolderExists(const std::string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+std::string FileVersion(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return "";
+  const auto ticks = [](const FILETIME& t) {
+    return std::to_string((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                          t.dwLowDateTime);
+  };
+  return std::to_string(data.nFileSizeHigh) + ":" + std::to_string(data.nFileSizeLow) + ":" +
+         ticks(data.ftCreationTime) + ":" + ticks(data.ftLastWriteTime);
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   BY_HANDLE_FILE_INFORMATION info[2];
   const std::string* names[2] = {&a, &b};

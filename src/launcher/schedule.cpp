@@ -1,4 +1,4 @@
-#include "check/schedule.h"
+#include "launcher/schedule.h"
 
 #include <algorithm>
 #include <cstdint>
