@@ -26,7 +26,20 @@ std::vector<std::string> EntryKeys() {
   for (const TimeField& field : kTimeFields) keys.push_back(field.key);
   keys.push_back(kEntryProgramKey);
   keys.push_back(kIfRunningKey);
+  keys.push_back(kFolderKey);
   return keys;
+}
+
+// A Folder that is not there keeps the entry from starting, as velmoran
+// says in its Failed line.
+void LintFolder(const std::string& section, const std::string& path, std::vector<Warning>& out) {
+  const std::string value = TrimSpaces(IniReadPath(section, kFolderKey, path));
+  if (value.empty()) return;
+  const std::string folder = EntryFolder(path.empty() ? IniPath() : path, value);
+  if (platform::FolderExists(folder)) return;
+  out.push_back({"[" + section + "] " + kFolderKey,
+                 folder + " is not there: the entry does not start until it is",
+                 "mkdir " + folder});
 }
 
 void LintIfRunning(const std::string& section, const std::string& path, std::vector<Warning>& out) {
@@ -219,6 +232,7 @@ void LintEntry(const std::string& section, const std::string& path, const platfo
   const bool fields_warned = LintFields(section, path, entry.fields, now.year, report.warnings);
   LintKeys(section, path, report.warnings);
   LintIfRunning(section, path, report.warnings);
+  LintFolder(section, path, report.warnings);
   CheckProgram(where, report.executable,
                raw != nullptr ? RawValue(*raw, section, kEntryProgramKey) : "", entry,
                report.warnings);

@@ -32,6 +32,10 @@ std::string WorkingFolder(const std::string& file) {
   return platform::FolderOf(std::string(room, n));
 }
 
+std::string EntryFolder(const std::string& settings_file, const std::string& value) {
+  return PathNamedIn(settings_file, value);
+}
+
 bool CanLaunch(const std::string& value) {
   return !TrimSpaces(value).empty() && platform::OrdinaryFileExists(SplitProgram(value).file);
 }
@@ -92,7 +96,18 @@ void LaunchEntry(const std::string& section, const std::string& value) {
       return;
     }
   }
-  const std::string folder = WorkingFolder(parts.file);
+  // The entry's own working folder, when it names one; read only now, for
+  // an entry that is due.
+  std::string folder = TrimSpaces(IniReadPath(section, kFolderKey));
+  if (!folder.empty()) {
+    folder = EntryFolder(IniPath(), folder);
+    if (!platform::FolderExists(folder)) {
+      SayProblem(section, Event::kFailed, value, "its Folder " + folder + " is not there");
+      return;
+    }
+  } else {
+    folder = WorkingFolder(parts.file);
+  }
   const platform::LaunchResult result =
       platform::ShellExecuteA(platform::OwnerWindow(), "Open", parts.file.c_str(),
                               parts.arguments.empty() ? nullptr : parts.arguments.c_str(),

@@ -47,6 +47,11 @@ bool IfRunningSkips(const std::string& value);
 // Whether velmoran reads the value as written: empty, start or skip.
 bool IfRunningKnown(const std::string& value);
 
+// An entry's working folder ("Start in"): its program starts there. A
+// relative one is taken from the settings file's folder; without it, the
+// folder that holds the program.
+constexpr char kFolderKey[] = "Folder";
+
 // Seconds between looks at the clock.
 constexpr int kCheckPeriodDefault = 35;
 constexpr int kCheckPeriodLowest = 1;

@@ -2,7 +2,8 @@
 # The whole job natively: velmoran's clock is put just before 08:30 on a
 # Monday (libfaketime), it ticks every second, and the entries it starts
 # record what they were given. Checks the minute, the gap, the skipped
-# entries, the literal arguments, the working folder, the child's own session,
+# entries, the literal arguments, the working folder (and Folder=), the
+# child's own session,
 # the descriptors it inherits, the document opener, and that no child is left
 # a zombie.
 set -euo pipefail
@@ -56,10 +57,14 @@ Program=$dir/tools/record.sh leading-zero
 Program=$dir/notes.txt
 [8]
 Program=$dir/tools/plain.sh no hash-bang
-[10]
+[9]
+Folder=work
+Program=/bin/sh -c 'pwd -P >> folder.out'
+[11]
 Program=$dir/tools/record.sh after-gap
 INI
 
+mkdir "$dir/work"
 cd /
 # The preload, not the faketime wrapper, so the signal reaches velmoran itself.
 PATH="$dir/bin:$PATH" LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-14 08:29:57" \
@@ -88,6 +93,9 @@ cat "$record"
 for never in wrong-minute leading-zero after-gap; do
   [[ $(count_matching "$record" "$never") -eq 0 ]] || fail "$never must not start"
 done
+# Folder=work, relative: the settings file's folder's work, whatever
+# velmoran's own working folder (/).
+[[ "$(head -n1 "$dir/work/folder.out")" == "$dir/work" ]] || fail "Folder=work is not the working folder"
 # Literal words (no shell), the file's own folder, no inherited descriptor:
 # neither one velmoran was given (the marker) nor its own (a pipe).
 every="$(grep -m1 -F '[every]' "$record")"
@@ -109,7 +117,8 @@ grep "at-0830" "$log" | grep -q "08:30" || fail "entry 2 logged outside 08:30"
 [[ $(count_matching "$log" "Unstartable $dir/tools/missing.sh x (no file $dir/tools/missing.sh; velmoran-check says more)") -eq 1 ]] ||
   fail "a missing file: not its Unstartable line"
 [[ $(count_matching "$log" "Started $dir/tools/plain.sh no hash-bang") -eq 2 ]] || fail "log of the script without #!"
-[[ $(count_matching "$log" "Started") -eq 8 ]] || fail "unexpected start lines"
+[[ $(count_matching "$log" "Started /bin/sh -c") -eq 2 ]] || fail "log of the Folder entry"
+[[ $(count_matching "$log" "Started") -eq 10 ]] || fail "unexpected start lines"
 [[ $(count_matching "$log" "Failed") -eq 0 ]] || fail "unexpected failure lines"
 # Its own section is written at start, on the fake clock too.
 [[ $(count_matching "$log" "Unwritten") -eq 0 ]] || fail "the start-up writes failed"

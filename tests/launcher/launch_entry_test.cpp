@@ -70,6 +70,32 @@ TEST_F(Launch, StartsTheFileMinimizedInItsFolderAndLogsTheWholeValue) {
   EXPECT_EQ(Read("velmoran.log"), Logged(Path("tool.exe") + " /quiet  now"));
 }
 
+// Folder names the working folder, a relative one from the settings file's
+// folder; one that is not there starts nothing and says why.
+TEST_F(Launch, FolderIsTheWorkingFolder) {
+  std::filesystem::create_directories(Path("work"));
+  const std::string sep(1, platform::kPathSeparator);
+  const struct {
+    std::string folder;
+    std::string used;  // "" when nothing starts
+  } cases[] = {{"work", Path("work")}, {" " + Path("work") + " ", Path("work")},
+               {"work" + sep + "gone", ""}};
+  for (const auto& c : cases) {
+    IniWrite("1", "Folder", c.folder);
+    IniWrite("1", "Program", Path("tool.exe") + " -x");
+    const std::size_t before = Launches().size();
+    LaunchEntry("1", IniReadPath("1", "Program"));
+    if (c.used.empty()) {
+      EXPECT_EQ(Launches().size(), before) << c.folder;
+      EXPECT_EQ(LogMessages().back(), "Failed " + Path("tool.exe") + " -x (its Folder " +
+                                           Path("work" + sep + "gone") + " is not there)");
+    } else {
+      ASSERT_EQ(Launches().size(), before + 1) << c.folder;
+      EXPECT_EQ(Launches().back().folder, c.used) << c.folder;
+    }
+  }
+}
+
 // A NUL byte in the value ends it, for the launch and the log alike: the
 // log names what was started, with no NUL in its line.
 TEST_F(Launch, ANulByteEndsTheValueForLaunchAndLog) {
