@@ -31,6 +31,7 @@ platform::LaunchResult Runs(void*, const char*, const char*, const char*, const 
 }
 platform::ProcessEnd NeverEnds(platform::ProcessId) { return {}; }
 void LetGo(platform::ProcessId) {}
+void NoStop(platform::ProcessId, bool) {}
 
 void Day(const char* what, const char* if_running, platform::LaunchResult (*launch)(
                                                        void*, const char*, const char*,
@@ -44,7 +45,7 @@ void Day(const char* what, const char* if_running, platform::LaunchResult (*laun
   executable = kFolder + "/velmoran";
   platform::seams.ExecutablePath = Executable;
   platform::seams.Clock = kFakeClock;
-  platform::seams.Shell = {launch, NeverEnds, LetGo};
+  platform::seams.Shell = {launch, NeverEnds, LetGo, NoStop};
   SetFakeZone(nullptr);
   ResetWalk();
   ForgetStarts();

@@ -23,7 +23,8 @@ platform::LaunchResult NoLaunch(void*, const char*, const char*, const char*, co
 }
 platform::ProcessEnd StillRuns(platform::ProcessId) { return {}; }
 void LetGo(platform::ProcessId) {}
-const platform::ShellFunctions kNoShell = {NoLaunch, StillRuns, LetGo};
+void NoStop(platform::ProcessId, bool) {}
+const platform::ShellFunctions kNoShell = {NoLaunch, StillRuns, LetGo, NoStop};
 
 }  // namespace
 

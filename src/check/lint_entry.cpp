@@ -27,6 +27,7 @@ std::vector<std::string> EntryKeys() {
   keys.push_back(kEntryProgramKey);
   keys.push_back(kIfRunningKey);
   keys.push_back(kFolderKey);
+  keys.push_back(kTimeoutKey);
   return keys;
 }
 
@@ -40,6 +41,18 @@ void LintFolder(const std::string& section, const std::string& path, std::vector
   out.push_back({"[" + section + "] " + kFolderKey,
                  folder + " is not there: the entry does not start until it is",
                  "mkdir " + folder});
+}
+
+void LintTimeout(const std::string& section, const std::string& path, std::vector<Warning>& out) {
+  const std::string value = IniRead(section, kTimeoutKey, path);
+  if (TimeoutKnown(value)) return;
+  const std::string closest = ClosestTimeout(value);
+  out.push_back({"[" + section + "] " + kTimeoutKey,
+                 "\"" + value + "\" is not a whole number of minutes from 1 to " +
+                     std::to_string(kTimeoutLongest) + ": velmoran sets no time limit",
+                 closest.empty() ? std::string()
+                                 : std::string(kTimeoutKey) + "=" + value + " -> " + kTimeoutKey +
+                                       "=" + closest});
 }
 
 void LintIfRunning(const std::string& section, const std::string& path, std::vector<Warning>& out) {
@@ -233,6 +246,7 @@ void LintEntry(const std::string& section, const std::string& path, const platfo
   LintKeys(section, path, report.warnings);
   LintIfRunning(section, path, report.warnings);
   LintFolder(section, path, report.warnings);
+  LintTimeout(section, path, report.warnings);
   CheckProgram(where, report.executable,
                raw != nullptr ? RawValue(*raw, section, kEntryProgramKey) : "", entry,
                report.warnings);

@@ -118,7 +118,7 @@ void LaunchEntry(const std::string& section, const std::string& value) {
     EndRepeats(section);
     said_mistakes.erase(section);
     LogEvent(Event::kStarted, value);
-    FollowStart(section, value, result);
+    FollowStart(section, value, result, TimeoutMinutes(IniRead(section, kTimeoutKey)));
   } else {
     SayProblem(section, Event::kFailed, value, result.why);
   }

@@ -7,6 +7,7 @@
 
 #include "launcher/matching.h"
 #include "log/log.h"
+#include "platform/message_loop.h"
 #include "platform/shell.h"
 
 namespace {
@@ -16,6 +17,9 @@ struct Followed {
   std::string section;
   std::string value;
   platform::LocalTime started;
+  int timeout_minutes = 0;     // 0: no limit
+  std::int64_t stop_asked = 0;  // true time the stop was asked, 0 before
+  bool forced = false;
 };
 
 // In the order of their starts, so the last one of a section is its latest.
@@ -25,11 +29,12 @@ bool said_full = false;
 // Windows' exception codes, a crash's exit code, read best in hex.
 constexpr std::uint32_t kFirstCrashCode = 0xC0000000u;
 
-// Whether the program ended; if it ended badly, its line is written.
+// Whether the program ended; if it ended badly, its line is written. One
+// stopped for its time limit had its line when it was stopped.
 bool Ended(const Followed& f) {
   const platform::ProcessEnd end = platform::PollProcess(f.process);
   if (!end.ended) return false;
-  if (end.code != 0 || !end.signal.empty()) {
+  if (f.stop_asked == 0 && (end.code != 0 || !end.signal.empty())) {
     // The system's own measure, when it has one: the next tick may come
     // many seconds after the end.
     const std::int64_t ran =
@@ -41,10 +46,36 @@ bool Ended(const Followed& f) {
   return true;
 }
 
+// The time limit: a program past it is asked to end, with what it
+// started, and said to have ended; what is left of it kStopGrace seconds
+// later is ended by force. Its record stays until then, since what it
+// started may outlive it. Returns whether the record is done with.
+bool Done(Followed& f) {
+  const std::int64_t now = platform::Now().utc;
+  if (f.stop_asked != 0 && !f.forced) {
+    if (now - f.stop_asked < kStopGrace) {
+      platform::WakeWithin(static_cast<std::uint32_t>(kStopGrace - (now - f.stop_asked)) * 1000);
+      return false;
+    }
+    platform::StopProcess(f.process, true);
+    f.forced = true;
+  }
+  if (Ended(f)) return true;
+  if (f.timeout_minutes > 0 && f.stop_asked == 0 &&
+      now - f.started.utc >= std::int64_t{f.timeout_minutes} * 60) {
+    platform::StopProcess(f.process, false);
+    f.stop_asked = now;
+    LogEvent(Event::kEnded, f.value,
+             "stopped after the " + std::to_string(f.timeout_minutes) + " min time limit");
+    platform::WakeWithin(static_cast<std::uint32_t>(kStopGrace) * 1000);
+  }
+  return false;
+}
+
 }  // namespace
 
 void FollowStart(const std::string& section, const std::string& value,
-                 const platform::LaunchResult& launch) {
+                 const platform::LaunchResult& launch, int timeout_minutes) {
   if (launch.process == 0) return;
   if (followed.size() >= kMostFollowed) {
     if (!said_full) {
@@ -58,16 +89,18 @@ void FollowStart(const std::string& section, const std::string& value,
     return;
   }
   said_full = false;
-  followed.push_back({launch.process, section, value, platform::Now()});
+  followed.push_back({launch.process, section, value, platform::Now(), timeout_minutes});
 }
 
 void ReportEnds() {
-  followed.erase(std::remove_if(followed.begin(), followed.end(), Ended), followed.end());
+  followed.erase(std::remove_if(followed.begin(), followed.end(), Done), followed.end());
 }
 
 const platform::LocalTime* StillRunningSince(const std::string& section) {
-  const auto latest = std::find_if(followed.rbegin(), followed.rend(),
-                                   [&](const Followed& f) { return f.section == section; });
+  // One stopped for its time limit holds nothing back.
+  const auto latest = std::find_if(followed.rbegin(), followed.rend(), [&](const Followed& f) {
+    return f.section == section && f.stop_asked == 0;
+  });
   if (latest == followed.rend()) return nullptr;
   // It may have ended since the tick looked: its end is told first.
   if (Ended(*latest)) {

@@ -18,13 +18,18 @@ struct LaunchResult;
 // never holds back a start.
 constexpr std::size_t kMostFollowed = 1024;
 
+// Seconds a program stopped for its time limit has to end before what is
+// left of it is ended by force.
+constexpr std::int64_t kStopGrace = 10;
+
 // Follows the program the launch of section's value started, if the
-// launch gave a process to follow.
+// launch gave a process to follow, with its time limit (0: none).
 void FollowStart(const std::string& section, const std::string& value,
-                 const platform::LaunchResult& launch);
+                 const platform::LaunchResult& launch, int timeout_minutes = 0);
 
 // Looks at every followed program: one that ended with a code other than 0,
-// or by a signal, gets an Ended line; every one that ended is let go.
+// or by a signal, gets an Ended line; every one that ended is let go. One
+// past its time limit is stopped (see kStopGrace), and said so as Ended.
 void ReportEnds();
 
 // When velmoran last started a program for section, if that start is

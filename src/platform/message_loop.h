@@ -12,6 +12,10 @@ void PrepareProcess();
 // Creates the hidden window if it does not exist yet and (re)arms Timer1.
 void SetTimer1Interval(std::uint32_t milliseconds);
 
+// One tick within that many milliseconds, besides the others (a program
+// stopped for its time limit gets its grace, not a whole period).
+void WakeWithin(std::uint32_t milliseconds);
+
 // Timer1's interval as last armed; 0 before.
 std::uint32_t Timer1Interval();
 

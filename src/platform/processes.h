@@ -30,7 +30,15 @@ ProcessEnd SystemPollProcess(ProcessId process);
 // The program itself, if it still runs, runs on.
 void SystemForgetProcess(ProcessId process);
 
+// Asks the program, and everything it started, to end: SIGTERM to its
+// process group, or a close request to its windows. With force, ends them
+// at once: SIGKILL to the group, or the job the program was put in.
+void SystemStopProcess(ProcessId process, bool force);
+
 inline ProcessEnd PollProcess(ProcessId process) { return seams.Shell.PollProcess(process); }
 inline void ForgetProcess(ProcessId process) { seams.Shell.ForgetProcess(process); }
+inline void StopProcess(ProcessId process, bool force) {
+  seams.Shell.StopProcess(process, force);
+}
 
 }  // namespace platform

@@ -13,7 +13,8 @@ const ClockFunctions SystemClock = {SystemNow, SystemLocalAt};
 const ProfileFunctions SystemProfile = {SystemGetPrivateProfileStringA, SystemProfileNameListed,
                                         SystemWritePrivateProfileStringA, SystemProfileFileRefusal};
 
-const ShellFunctions SystemShell = {SystemShellExecuteA, SystemPollProcess, SystemForgetProcess};
+const ShellFunctions SystemShell = {SystemShellExecuteA, SystemPollProcess, SystemForgetProcess,
+                                    SystemStopProcess};
 
 namespace {
 

@@ -45,6 +45,7 @@ struct ShellFunctions {
                                 const char* arguments, const char* folder, int show);
   ProcessEnd (*PollProcess)(std::uintptr_t process);
   void (*ForgetProcess)(std::uintptr_t process);
+  void (*StopProcess)(std::uintptr_t process, bool force);
 };
 
 struct Seams {

@@ -46,3 +46,28 @@ std::uint64_t LogLimitBytes(const std::string& value) {
 bool LogLimitKnown(const std::string& value) {
   return TrimSpaces(value).empty() || LogLimitMiB(value) >= 0;
 }
+
+int TimeoutMinutes(const std::string& value) {
+  const std::string v = TrimSpaces(value);
+  if (v.empty() || v.size() > 5) return 0;
+  int n = 0;
+  for (char c : v) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 && n <= kTimeoutLongest && v[0] != '0' ? n : 0;
+}
+
+bool TimeoutKnown(const std::string& value) {
+  return TrimSpaces(value).empty() || TimeoutMinutes(value) > 0;
+}
+
+std::string ClosestTimeout(const std::string& value) {
+  const std::string v = TrimSpaces(value);
+  // The whole minutes at its start: "30 min", "90.5", "030".
+  std::size_t digits = 0;
+  while (digits < v.size() && digits < 9 && v[digits] >= '0' && v[digits] <= '9') ++digits;
+  if (digits == 0) return "";
+  const long n = std::stol(v.substr(0, digits));
+  return std::to_string(n < 1 ? 1 : n > kTimeoutLongest ? kTimeoutLongest : n);
+}

@@ -52,6 +52,17 @@ bool IfRunningKnown(const std::string& value);
 // folder that holds the program.
 constexpr char kFolderKey[] = "Folder";
 
+// How long an entry's program may run, in whole minutes: one still running
+// that long after its start is stopped, with what it started. 0 (also for
+// a missing, empty or bad value) is no limit.
+constexpr char kTimeoutKey[] = "Timeout";
+constexpr int kTimeoutLongest = 10080;  // a week
+int TimeoutMinutes(const std::string& value);
+// Whether velmoran reads the value as written: empty, or 1 to the longest.
+bool TimeoutKnown(const std::string& value);
+// The valid value nearest a bad one, for velmoran-check's fix; "" if none.
+std::string ClosestTimeout(const std::string& value);
+
 // Seconds between looks at the clock.
 constexpr int kCheckPeriodDefault = 35;
 constexpr int kCheckPeriodLowest = 1;

@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "settings/ini.h"
+#include "settings/schema.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -251,6 +252,54 @@ TEST_F(Followed, ACatchUpStartIsHeldBackToo) {
   EXPECT_EQ(Launches().size(), 1u);
   EXPECT_EQ(Lines().back(), "Skipped " + Value() + " (still running since " +
                                   platform::FormatTimeOfDay({2026, 12, 14, 2, 8, 31, 0}) + ")");
+}
+
+// Past its time limit a program is asked to end, with what it started,
+// said once as Ended, and no longer holds its entry back; what is left of
+// it the grace later is ended by force, and then let go.
+TEST_F(Followed, ATimeLimitStopsTheProgram) {
+  WriteEntry("IfRunning=skip\nTimeout=2\n");
+  SetTrueTime(kStart);
+  Launch();
+  SetTrueTime(kStart + 119);
+  ReportEnds();
+  EXPECT_TRUE(Stops().empty()) << "not before its time";
+  SetTrueTime(kStart + 120);
+  ReportEnds();
+  ASSERT_EQ(Stops().size(), 1u);
+  EXPECT_FALSE(Stops()[0].force);
+  EXPECT_EQ(Lines().back(), "Ended " + Value() + " (stopped after the 2 min time limit)");
+  Launch();
+  EXPECT_EQ(Launches().size(), 2u) << "the entry is free again at once";
+  SetTrueTime(kStart + 120 + kStopGrace - 1);
+  ReportEnds();
+  EXPECT_EQ(Stops().size(), 1u) << "the grace";
+  SetTrueTime(kStart + 120 + kStopGrace);
+  ReportEnds();
+  ASSERT_EQ(Stops().size(), 2u);
+  EXPECT_TRUE(Stops()[1].force);
+  platform::ProcessEnd killed;
+  killed.signal = "SIGKILL";
+  EndProcess(1, killed);
+  ReportEnds();
+  EXPECT_EQ(Forgotten(), (std::vector<platform::ProcessId>{1}));
+  EXPECT_EQ(Lines().size(), 3u) << "no second Ended line";
+}
+
+TEST(Timeout, IsWholeMinutesUpToAWeek) {
+  const struct {
+    const char* value;
+    int minutes;
+    bool known;
+    const char* closest;
+  } cases[] = {{"", 0, true, ""},          {" 30 ", 30, true, "30"},  {"10080", 10080, true, "10080"},
+               {"0", 0, false, "1"},       {"10081", 0, false, "10080"}, {"030", 0, false, "30"},
+               {"1.5", 0, false, "1"},     {"-5", 0, false, ""},      {"soon", 0, false, ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TimeoutMinutes(c.value), c.minutes) << c.value;
+    EXPECT_EQ(TimeoutKnown(c.value), c.known) << c.value;
+    EXPECT_EQ(ClosestTimeout(c.value), c.closest) << c.value;
+  }
 }
 
 }  // namespace

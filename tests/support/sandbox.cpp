@@ -71,6 +71,7 @@ const platform::ProfileFunctions kUnreadable = {FailingRead, NothingListed, Fail
 // process N, which runs until EndProcess ends it.
 std::vector<platform::ProcessEnd> processes;
 std::vector<platform::ProcessId> forgotten;
+std::vector<RecordedStop> stops;
 
 platform::LaunchResult RecordLaunch(void*, const char* verb, const char* file,
                                     const char* arguments, const char* folder, int show) {
@@ -91,7 +92,9 @@ platform::ProcessEnd PollRecorded(platform::ProcessId process) {
 
 void ForgetRecorded(platform::ProcessId process) { forgotten.push_back(process); }
 
-const platform::ShellFunctions kRecordingShell = {RecordLaunch, PollRecorded, ForgetRecorded};
+void StopRecorded(platform::ProcessId process, bool force) { stops.push_back({process, force}); }
+const platform::ShellFunctions kRecordingShell = {RecordLaunch, PollRecorded, ForgetRecorded,
+                                                  StopRecorded};
 
 }  // namespace
 
@@ -110,6 +113,7 @@ void Sandbox::SetUp() {
   follow_launches = true;
   processes.clear();
   forgotten.clear();
+  stops.clear();
   ForgetStarts();
   forgotten.clear();
   ResetWalk();
@@ -218,6 +222,7 @@ void Sandbox::EndProcess(platform::ProcessId process, const platform::ProcessEnd
 }
 
 const std::vector<platform::ProcessId>& Sandbox::Forgotten() { return forgotten; }
+const std::vector<RecordedStop>& Sandbox::Stops() { return stops; }
 
 std::string CaseName(const char* description) {
   std::string name;

@@ -27,6 +27,11 @@ struct RecordedLaunch {
   int show = 0;
 };
 
+struct RecordedStop {
+  platform::ProcessId process;
+  bool force;
+};
+
 class Sandbox : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -69,6 +74,8 @@ class Sandbox : public ::testing::Test {
   static void EndProcess(platform::ProcessId process, const platform::ProcessEnd& end);
   // The processes let go of, in order.
   static const std::vector<platform::ProcessId>& Forgotten();
+  // The stops asked of processes, in order.
+  static const std::vector<RecordedStop>& Stops();
 
   std::string folder_;
 

@@ -85,6 +85,15 @@ ProcessEnd SystemPollProcess(ProcessId process) {
   return end;
 }
 
+void SystemStopProcess(ProcessId process, bool force) {
+  // The program leads a session, and so a process group, of its own, which
+  // holds what it started unless they left it; the group keeps its id
+  // while any of them lives, so the record's pid still names it after the
+  // leader ended.
+  const auto child = Find(process);
+  if (child != followed.end()) kill(-child->pid, force ? SIGKILL : SIGTERM);
+}
+
 void SystemForgetProcess(ProcessId process) {
   const auto child = Find(process);
   if (child != followed.end()) followed.erase(child);

@@ -133,6 +133,10 @@ void SetTimer1Interval(std::uint32_t milliseconds) {
 
 std::uint32_t Timer1Interval() { return interval_ms; }
 
+void WakeWithin(std::uint32_t milliseconds) {
+  next_tick_ms = std::min(next_tick_ms, MonotonicMs() + milliseconds);
+}
+
 void* OwnerWindow() { return nullptr; }
 
 void RunMessageLoop(void (*tick)(), void (*query_unload)()) {

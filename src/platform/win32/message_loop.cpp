@@ -25,6 +25,8 @@ const UINT_PTR kTimer1 = 1;
 // A one-shot timer, armed again at each of its ticks, for the start of the
 // next minute of the wall clock.
 const UINT_PTR kMinuteTimer = 2;
+// A one-shot timer for an early tick (WakeWithin).
+const UINT_PTR kWakeTimer = 3;
 
 HWND window = nullptr;
 bool closing = false;
@@ -47,6 +49,7 @@ void Close(HWND hwnd) {
   closing = true;
   KillTimer(hwnd, kTimer1);
   KillTimer(hwnd, kMinuteTimer);
+  KillTimer(hwnd, kWakeTimer);
   if (on_query_unload != nullptr) on_query_unload();
   DestroyWindow(hwnd);
 }
@@ -55,7 +58,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
   switch (message) {
     case WM_TIMER:
       if (wparam == kMinuteTimer && !closing) SetTimer(hwnd, kMinuteTimer, MsToNextMinute(), nullptr);
-      if ((wparam == kTimer1 || wparam == kMinuteTimer) && !closing && on_tick != nullptr) {
+      if (wparam == kWakeTimer) KillTimer(hwnd, kWakeTimer);
+      if (!closing && on_tick != nullptr) {
         on_tick();
       }
       return 0;
@@ -116,6 +120,10 @@ void SetTimer1Interval(std::uint32_t milliseconds) {
 }
 
 std::uint32_t Timer1Interval() { return armed_ms; }
+
+void WakeWithin(std::uint32_t milliseconds) {
+  if (window != nullptr && !closing) SetTimer(window, kWakeTimer, milliseconds, nullptr);
+}
 
 void* OwnerWindow() { return window; }
 

@@ -6,6 +6,8 @@
 #include <shellapi.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win32/stamp.h"
 
@@ -74,7 +76,73 @@ std::intptr_t LastErrorAsResult(std::intptr_t result) {
   }
 }
 
+// The job each followed program was put in as it started, so a stop
+// reaches what it started too. Without KILL_ON_JOB_CLOSE: velmoran's end
+// or its letting go ends nothing.
+std::vector<std::pair<HANDLE, HANDLE>> jobs;  // process, job
+
+HANDLE JobOf(HANDLE process) {
+  for (const auto& [p, job] : jobs) {
+    if (p == process) return job;
+  }
+  return nullptr;
+}
+
+void PutInJob(HANDLE process) {
+  HANDLE job = CreateJobObjectA(nullptr, nullptr);
+  if (job == nullptr) return;
+  if (!AssignProcessToJobObject(job, process)) {
+    CloseHandle(job);
+    return;
+  }
+  jobs.emplace_back(process, job);
+}
+
+// The ids of the processes in the job, or of the program alone.
+std::vector<DWORD> ProcessesOf(HANDLE process) {
+  std::vector<DWORD> ids;
+  if (HANDLE job = JobOf(process)) {
+    struct {
+      JOBOBJECT_BASIC_PROCESS_ID_LIST list;
+      ULONG_PTR more[255];
+    } info{};
+    info.list.NumberOfAssignedProcesses = 256;
+    if (QueryInformationJobObject(job, JobObjectBasicProcessIdList, &info, sizeof info, nullptr)) {
+      for (DWORD i = 0; i < info.list.NumberOfProcessIdsInList; ++i) {
+        ids.push_back(static_cast<DWORD>(info.list.ProcessIdList[i]));
+      }
+    }
+  }
+  if (ids.empty()) ids.push_back(GetProcessId(process));
+  return ids;
+}
+
+BOOL CALLBACK AskToClose(HWND window, LPARAM lparam) {
+  const auto& ids = *reinterpret_cast<const std::vector<DWORD>*>(lparam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  for (DWORD id : ids) {
+    if (id == pid) PostMessageA(window, WM_CLOSE, 0, 0);
+  }
+  return TRUE;
+}
+
 }  // namespace
+
+void SystemStopProcess(ProcessId process, bool force) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(process);
+  if (handle == nullptr) return;
+  if (!force) {
+    const std::vector<DWORD> ids = ProcessesOf(handle);
+    EnumWindows(AskToClose, reinterpret_cast<LPARAM>(&ids));
+    return;
+  }
+  if (HANDLE job = JobOf(handle)) {
+    TerminateJobObject(job, 1);
+  } else {
+    TerminateProcess(handle, 1);
+  }
+}
 
 LaunchResult SystemShellExecuteA(void* owner, const char* verb, const char* file,
                                  const char* arguments, const char* folder, int show) {
@@ -95,7 +163,13 @@ LaunchResult SystemShellExecuteA(void* owner, const char* verb, const char* file
   info.nShow = show;
   const BOOL ok = ::ShellExecuteExA(&info);
   const auto result = reinterpret_cast<std::intptr_t>(info.hInstApp);
-  if (ok && result > 32) return {true, "", reinterpret_cast<ProcessId>(info.hProcess)};
+  if (ok && result > 32) {
+    // At once, before it starts much: what it starts later is in the job
+    // too. (A process the shell made can only be put in a job after it
+    // began.)
+    if (info.hProcess != nullptr) PutInJob(info.hProcess);
+    return {true, "", reinterpret_cast<ProcessId>(info.hProcess)};
+  }
   if (info.hProcess != nullptr) CloseHandle(info.hProcess);
   return {false, LaunchFailure(ok ? result : LastErrorAsResult(result))};
 }
@@ -118,7 +192,15 @@ ProcessEnd SystemPollProcess(ProcessId process) {
 }
 
 void SystemForgetProcess(ProcessId process) {
-  if (process != 0) CloseHandle(reinterpret_cast<HANDLE>(process));
+  const HANDLE handle = reinterpret_cast<HANDLE>(process);
+  for (auto at = jobs.begin(); at != jobs.end(); ++at) {
+    if (at->first == handle) {
+      CloseHandle(at->second);
+      jobs.erase(at);
+      break;
+    }
+  }
+  if (process != 0) CloseHandle(handle);
 }
 
 std::uint32_t GetShortPathNameA(const char* long_path, char* room, std::uint32_t room_size) {
