@@ -45,7 +45,7 @@ void Day(const char* what, const char* if_running, platform::LaunchResult (*laun
   executable = kFolder + "/velmoran";
   platform::seams.ExecutablePath = Executable;
   platform::seams.Clock = kFakeClock;
-  platform::seams.Shell = {launch, NeverEnds, LetGo, NoStop};
+  platform::seams.Shell = {launch, NeverEnds, LetGo, NoStop, nullptr};
   SetFakeZone(nullptr);
   ResetWalk();
   ForgetStarts();

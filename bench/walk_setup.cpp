@@ -24,7 +24,10 @@ platform::LaunchResult NoLaunch(void*, const char*, const char*, const char*, co
 platform::ProcessEnd StillRuns(platform::ProcessId) { return {}; }
 void LetGo(platform::ProcessId) {}
 void NoStop(platform::ProcessId, bool) {}
-const platform::ShellFunctions kNoShell = {NoLaunch, StillRuns, LetGo, NoStop};
+platform::LaunchResult NoOutputLaunch(const char*, const char*, const char*, const char*) {
+  return {true, ""};
+}
+const platform::ShellFunctions kNoShell = {NoLaunch, StillRuns, LetGo, NoStop, NoOutputLaunch};
 
 }  // namespace
 

@@ -28,6 +28,7 @@ std::vector<std::string> EntryKeys() {
   keys.push_back(kIfRunningKey);
   keys.push_back(kFolderKey);
   keys.push_back(kTimeoutKey);
+  keys.push_back(kOutputKey);
   return keys;
 }
 
@@ -247,9 +248,17 @@ void LintEntry(const std::string& section, const std::string& path, const platfo
   LintIfRunning(section, path, report.warnings);
   LintFolder(section, path, report.warnings);
   LintTimeout(section, path, report.warnings);
+  const std::string output = TrimSpaces(IniReadPath(section, kOutputKey, path));
+  if (!output.empty()) entry.output = EntryFolder(path.empty() ? IniPath() : path, output);
   CheckProgram(where, report.executable,
                raw != nullptr ? RawValue(*raw, section, kEntryProgramKey) : "", entry,
                report.warnings);
+  if (!entry.output.empty() && entry.file_state == "exists" && !platform::IsProgramFile(entry.file)) {
+    report.warnings.push_back({where + " " + kOutputKey,
+                               entry.file + " is a document: the program that opens it keeps its "
+                                            "own output, so velmoran opens it without Output",
+                               "remove Output, or start a program that writes there"});
+  }
   entry.next = NextStarts(entry.fields, now, next_count);
   entry.notes = ClockChangeNotes(entry.fields, report.clock_changes);
   // The starts already found answer whether there is one at all.

@@ -6,6 +6,7 @@
 #include "check/lint_entry.h"
 #include "check/log_status.h"
 #include "check/raw_text.h"
+#include "log/events.h"
 #include "log/log.h"
 #include "platform/files.h"
 #include "platform/instance.h"
@@ -17,6 +18,44 @@
 #include "text/strings.h"
 
 namespace {
+
+// The last lines (at most kOutputLines) a run that ended badly wrote to its
+// Output: those after its last header line, when the log's last problem
+// of the entry is such an end.
+std::vector<std::string> LastOutput(const EntryReport& e) {
+  std::vector<std::string> lines;
+  if (e.output.empty() || !e.last_problem) return lines;
+  const std::optional<EventLine> problem = ReadEventLine(*e.last_problem);
+  if (!problem || problem->event != Event::kEnded) return lines;
+  std::string text;
+  std::uint64_t size = 0;
+  if (!platform::ReadFileTail(e.output, kOutputTail, text, size)) return lines;
+  // From the end: the last run's Ended line of this value, then its lines
+  // back to its header.
+  bool in_run = false;
+  std::size_t end = text.size();
+  while (end > 0) {
+    // The line is [start, stop): stop leaves out the newline that ends it.
+    const std::size_t stop = text[end - 1] == '\n' ? end - 1 : end;
+    const std::size_t newline = stop == 0 ? std::string::npos : text.rfind('\n', stop - 1);
+    const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
+    std::string line = text.substr(start, stop - start);
+    end = start;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.rfind(kOutputHeader, 0) == 0) {
+      const std::optional<EventLine> read = ReadEventLine(line);
+      if (!read || read->value != e.fields.program) continue;
+      if (in_run && read->event == Event::kStarted) break;
+      if (read->event == Event::kEnded) {
+        in_run = true;
+        lines.clear();
+      }
+      continue;
+    }
+    if (in_run && lines.size() < kOutputLines) lines.insert(lines.begin(), line);
+  }
+  return lines;
+}
 
 void CheckOwnSection(const std::string& own, Report& report) {
   const std::string& path = report.settings_path;
@@ -123,6 +162,7 @@ Report BuildReport(const std::string& executable, const platform::LocalTime& now
   }
   CheckSections(report, now, next_count, raw.get());
   const LogStatus log = ReadLogStatus(report.log, report.entries);
+  for (EntryReport& e : report.entries) e.last_output = LastOutput(e);
   report.log_readable = log.readable;
   report.log_whole = log.whole;
   return report;

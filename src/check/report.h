@@ -12,6 +12,11 @@
 #include "launcher/clock_rule.h"
 #include "platform/clock.h"
 
+// How much of an Output file is read from its end, and how many of a
+// failed run's last lines are shown.
+constexpr std::size_t kOutputTail = 64u << 10;
+constexpr std::size_t kOutputLines = 5;
+
 // The file state of an entry that names velmoran, which never starts itself.
 constexpr char kItself[] = "velmoran itself";
 
@@ -28,6 +33,10 @@ struct EntryReport {
   // Failed, Ended, Missed or Skipped line, as the log wrote them.
   std::optional<std::string> last_start;
   std::optional<std::string> last_problem;
+  // Output=, as velmoran resolves it ("" for none), and when the last
+  // problem is a run that ended badly, that run's last lines of output.
+  std::string output;
+  std::vector<std::string> last_output;
 };
 
 struct Report {

@@ -34,7 +34,12 @@ std::string ReportJson(const Report& r) {
     for (std::size_t t = 0; t < e.notes.size(); ++t)
       out += std::string(t ? "," : "") + JsonString(e.notes[t]);
     out += "],\"last_start\":" + (e.last_start ? JsonString(*e.last_start) : "null") +
-           ",\"last_problem\":" + (e.last_problem ? JsonString(*e.last_problem) : "null");
+           ",\"last_problem\":" + (e.last_problem ? JsonString(*e.last_problem) : "null") +
+           ",\"output\":" + (e.output.empty() ? std::string("null") : JsonString(e.output)) +
+           ",\"last_output\":[";
+    for (std::size_t t = 0; t < e.last_output.size(); ++t)
+      out += std::string(t ? "," : "") + JsonString(e.last_output[t]);
+    out += "]";
     if (r.at)
       out += ",\"starts_at\":" + std::string(e.refusal.empty() ? "true" : "false") +
              ",\"refused_by\":" + (e.refusal.empty() ? std::string("null") : JsonString(e.refusal));

@@ -2,6 +2,7 @@
 
 #include "check/log_status.h"
 #include "check/report.h"
+#include "text/strings.h"
 #include "platform/files.h"
 #include "launcher/matching.h"
 #include "settings/schema.h"
@@ -65,8 +66,10 @@ std::string LastLinesText(const EntryReport& e, const Report& r) {
   const std::string none =
       r.log_whole ? "none in the log"
                   : "none in the log's last " + std::to_string(kLogTail >> 20) + " MiB";
-  return "  last start: " + e.last_start.value_or(none) +
-         "\n  last problem: " + e.last_problem.value_or(none) + "\n";
+  std::string out = "  last start: " + Printable(e.last_start.value_or(none)) +
+                    "\n  last problem: " + Printable(e.last_problem.value_or(none)) + "\n";
+  for (const std::string& line : e.last_output) out += "    | " + Printable(line) + "\n";
+  return out;
 }
 
 std::string EntryText(const EntryReport& e, const Report& r) {

@@ -6,6 +6,7 @@
 #include "launcher/started_programs.h"
 #include "log/log.h"
 #include "platform/clock.h"
+#include "log/events.h"
 #include "platform/files.h"
 #include "platform/message_loop.h"
 #include "platform/paths.h"
@@ -64,10 +65,41 @@ namespace {
 // The mistake last said of each entry: said once, and again only when it
 // changes or after the entry started.
 std::map<std::string, std::string> said_mistakes;
+// The entries whose Output was said to be unkept, with the value.
+std::map<std::string, std::string> said_unkept;
+
+// OutputFor's answer for an Output file that does not take the header.
+const char kUnwritable[] = "\n";
+
+// The file the program's output goes to: "" for none, or for a document,
+// whose program's output is not ours to keep (said once); kUnwritable for
+// a file that does not take the run's header line. The header goes first,
+// and a file past its limit is moved aside before it.
+std::string OutputFor(const std::string& section, const std::string& value,
+                      const std::string& file) {
+  const std::string named = TrimSpaces(IniReadPath(section, kOutputKey));
+  if (named.empty()) return "";
+  const std::string output = EntryFolder(IniPath(), named);
+  if (!platform::IsProgramFile(file)) {
+    std::string& said = said_unkept[section];
+    if (said != value) {
+      LogEvent(Event::kUnkept, output,
+               file + " is a document: the program that opens it keeps its own output");
+    }
+    said = value;
+    return "";
+  }
+  const std::string header = kOutputHeader + platform::FormatDateTime(platform::Now()) + " " +
+                             EventMessage(Event::kStarted, value) + platform::kLineEnd;
+  return platform::AppendToFile(output, header, kOutputLimit) ? output : kUnwritable;
+}
 
 }  // namespace
 
-void ForgetMistakes() { said_mistakes.clear(); }
+void ForgetMistakes() {
+  said_mistakes.clear();
+  said_unkept.clear();
+}
 
 void LaunchEntry(const std::string& section, const std::string& value) {
   if (TrimSpaces(value).empty()) return;
@@ -108,17 +140,27 @@ void LaunchEntry(const std::string& section, const std::string& value) {
   } else {
     folder = WorkingFolder(parts.file);
   }
+  const std::string output = OutputFor(section, value, parts.file);
+  if (output == kUnwritable) {
+    SayProblem(section, Event::kFailed, value,
+               "its Output " + EntryFolder(IniPath(), TrimSpaces(IniReadPath(section, kOutputKey))) +
+                   " cannot be written");
+    return;
+  }
+  const char* arguments = parts.arguments.empty() ? nullptr : parts.arguments.c_str();
   const platform::LaunchResult result =
-      platform::ShellExecuteA(platform::OwnerWindow(), "Open", parts.file.c_str(),
-                              parts.arguments.empty() ? nullptr : parts.arguments.c_str(),
-                              folder.c_str(), platform::SW_MINIMIZE);
+      output.empty() ? platform::ShellExecuteA(platform::OwnerWindow(), "Open", parts.file.c_str(),
+                                               arguments, folder.c_str(), platform::SW_MINIMIZE)
+                     : platform::StartWithOutput(parts.file.c_str(), arguments, folder.c_str(),
+                                                 output.c_str());
   // The log says "Started" only of what the platform did start, and names
   // the value that was launched, not what the file may say a moment later.
   if (result.started) {
     EndRepeats(section);
     said_mistakes.erase(section);
     LogEvent(Event::kStarted, value);
-    FollowStart(section, value, result, TimeoutMinutes(IniRead(section, kTimeoutKey)));
+    FollowStart(section, value, result,
+                {TimeoutMinutes(IniRead(section, kTimeoutKey)), output});
   } else {
     SayProblem(section, Event::kFailed, value, result.why);
   }

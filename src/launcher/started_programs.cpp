@@ -7,8 +7,10 @@
 
 #include "launcher/matching.h"
 #include "log/log.h"
+#include "platform/files.h"
 #include "platform/message_loop.h"
 #include "platform/shell.h"
+#include "settings/schema.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ struct Followed {
   std::string section;
   std::string value;
   platform::LocalTime started;
-  int timeout_minutes = 0;     // 0: no limit
+  StartTerms terms;
   std::int64_t stop_asked = 0;  // true time the stop was asked, 0 before
   bool forced = false;
 };
@@ -29,6 +31,17 @@ bool said_full = false;
 // Windows' exception codes, a crash's exit code, read best in hex.
 constexpr std::uint32_t kFirstCrashCode = 0xC0000000u;
 
+// The Ended line, in the log and after the run's output.
+void SayEnded(const Followed& f, const std::string& how) {
+  LogEvent(Event::kEnded, f.value, how);
+  if (!f.terms.output.empty()) {
+    platform::AppendToFile(f.terms.output, kOutputHeader +
+                                               platform::FormatDateTime(platform::Now()) + " " +
+                                               EventMessage(Event::kEnded, f.value, how) +
+                                               platform::kLineEnd);
+  }
+}
+
 // Whether the program ended; if it ended badly, its line is written. One
 // stopped for its time limit had its line when it was stopped.
 bool Ended(const Followed& f) {
@@ -39,8 +52,7 @@ bool Ended(const Followed& f) {
     // many seconds after the end.
     const std::int64_t ran =
         end.ran_ms >= 0 ? end.ran_ms / 1000 : platform::Now().utc - f.started.utc;
-    LogEvent(Event::kEnded, f.value,
-             EndText(end) + " after " + DurationText(std::max<std::int64_t>(ran, 0)));
+    SayEnded(f, EndText(end) + " after " + DurationText(std::max<std::int64_t>(ran, 0)));
   }
   platform::ForgetProcess(f.process);
   return true;
@@ -61,12 +73,11 @@ bool Done(Followed& f) {
     f.forced = true;
   }
   if (Ended(f)) return true;
-  if (f.timeout_minutes > 0 && f.stop_asked == 0 &&
-      now - f.started.utc >= std::int64_t{f.timeout_minutes} * 60) {
+  if (f.terms.timeout_minutes > 0 && f.stop_asked == 0 &&
+      now - f.started.utc >= std::int64_t{f.terms.timeout_minutes} * 60) {
     platform::StopProcess(f.process, false);
     f.stop_asked = now;
-    LogEvent(Event::kEnded, f.value,
-             "stopped after the " + std::to_string(f.timeout_minutes) + " min time limit");
+    SayEnded(f, "stopped after the " + std::to_string(f.terms.timeout_minutes) + " min time limit");
     platform::WakeWithin(static_cast<std::uint32_t>(kStopGrace) * 1000);
   }
   return false;
@@ -75,7 +86,7 @@ bool Done(Followed& f) {
 }  // namespace
 
 void FollowStart(const std::string& section, const std::string& value,
-                 const platform::LaunchResult& launch, int timeout_minutes) {
+                 const platform::LaunchResult& launch, const StartTerms& terms) {
   if (launch.process == 0) return;
   if (followed.size() >= kMostFollowed) {
     if (!said_full) {
@@ -89,7 +100,7 @@ void FollowStart(const std::string& section, const std::string& value,
     return;
   }
   said_full = false;
-  followed.push_back({launch.process, section, value, platform::Now(), timeout_minutes});
+  followed.push_back({launch.process, section, value, platform::Now(), terms});
 }
 
 void ReportEnds() {

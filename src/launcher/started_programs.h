@@ -22,10 +22,18 @@ constexpr std::size_t kMostFollowed = 1024;
 // left of it is ended by force.
 constexpr std::int64_t kStopGrace = 10;
 
+// What a start was given beyond its value: its time limit in minutes (0:
+// none) and the file its output goes to ("" for none), which gets the
+// Ended text of a run that ends badly.
+struct StartTerms {
+  int timeout_minutes = 0;
+  std::string output;
+};
+
 // Follows the program the launch of section's value started, if the
-// launch gave a process to follow, with its time limit (0: none).
+// launch gave a process to follow.
 void FollowStart(const std::string& section, const std::string& value,
-                 const platform::LaunchResult& launch, int timeout_minutes = 0);
+                 const platform::LaunchResult& launch, const StartTerms& terms = {});
 
 // Looks at every followed program: one that ended with a code other than 0,
 // or by a signal, gets an Ended line; every one that ended is let go. One

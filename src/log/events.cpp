@@ -10,6 +10,7 @@ const EventWord kWords[] = {
     {Event::kMissed, "Missed", true, true},
     {Event::kUnstartable, "Unstartable", true, true},
     {Event::kNeverDue, "NeverDue", true, true},
+    {Event::kUnkept, "Unkept", true, false},
     {Event::kUnfollowed, "Unfollowed", true, false},
     {Event::kRefused, "Refused", true, false},
     {Event::kBusy, "Busy", true, false},

@@ -16,6 +16,7 @@ enum class Event {
   kMissed,       // its minutes passed while velmoran could not look
   kUnstartable,  // a due entry names nothing that can be started
   kNeverDue,     // an entry's fields accept no minute from now on
+  kUnkept,       // Output for a document, whose program's output is not ours
   kUnfollowed,   // past the number of programs followed
   kRefused,      // a settings file someone else could have changed
   kBusy,         // another velmoran of the user runs on that settings file

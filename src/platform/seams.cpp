@@ -14,7 +14,7 @@ const ProfileFunctions SystemProfile = {SystemGetPrivateProfileStringA, SystemPr
                                         SystemWritePrivateProfileStringA, SystemProfileFileRefusal};
 
 const ShellFunctions SystemShell = {SystemShellExecuteA, SystemPollProcess, SystemForgetProcess,
-                                    SystemStopProcess};
+                                    SystemStopProcess, SystemStartWithOutput};
 
 namespace {
 

@@ -46,6 +46,8 @@ struct ShellFunctions {
   ProcessEnd (*PollProcess)(std::uintptr_t process);
   void (*ForgetProcess)(std::uintptr_t process);
   void (*StopProcess)(std::uintptr_t process, bool force);
+  LaunchResult (*StartWithOutput)(const char* file, const char* arguments, const char* folder,
+                                  const char* output);
 };
 
 struct Seams {

@@ -27,6 +27,24 @@ struct LaunchResult {
 LaunchResult SystemShellExecuteA(void* owner, const char* verb, const char* file,
                                  const char* arguments, const char* folder, int show);
 
+// Starts a program (IsProgramFile) directly, with no window of its own,
+// its standard input empty and its standard output and error appended, in
+// the order written, to the file at output, which is judged as the log is
+// (a file of the user's alone, never reached through another account's
+// link). A .cmd or .bat goes through cmd.exe. Returns as the launch does.
+LaunchResult SystemStartWithOutput(const char* file, const char* arguments, const char* folder,
+                                   const char* output);
+
+inline LaunchResult StartWithOutput(const char* file, const char* arguments, const char* folder,
+                                    const char* output) {
+  return seams.Shell.StartWithOutput(file, arguments, folder, output);
+}
+
+// Whether the existing file is a program, started itself, rather than a
+// document opened by the program for its type: one the user may execute
+// on POSIX systems; an .exe, .com, .cmd or .bat on Windows.
+bool IsProgramFile(const std::string& file);
+
 // How the shell takes an existing file: runs it as a program, hands it to
 // the program for its type, or has no way to open it.
 enum class Taken { kRun, kOpened, kNot };

@@ -52,6 +52,15 @@ bool IfRunningKnown(const std::string& value);
 // folder that holds the program.
 constexpr char kFolderKey[] = "Folder";
 
+// A file an entry's program writes its standard output and error into,
+// appended, after a header line of velmoran's for each run. A relative one
+// is taken from the settings file's folder. Past kOutputLimit it is moved
+// aside to "<file>.1" before the next start.
+constexpr char kOutputKey[] = "Output";
+constexpr std::uint64_t kOutputLimit = 1u << 20;
+// The header line before each run's output begins with this.
+constexpr char kOutputHeader[] = "--- ";
+
 // How long an entry's program may run, in whole minutes: one still running
 // that long after its start is stopped, with what it started. 0 (also for
 // a missing, empty or bad value) is no limit.

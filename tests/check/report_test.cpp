@@ -282,3 +282,32 @@ TEST_F(Checker, AHeaderWithoutItsBracketIsNamedWithTheSectionItsKeysJoin) {
 }
 
 }  // namespace
+
+// Output= as velmoran reads it: a document's output is not kept (a
+// warning), and a run that ended badly shows its last lines of output,
+// its control characters escaped.
+TEST_F(Checker, AFailedRunShowsItsLastLinesOfOutput) {
+  Write("job.exe", "x");
+  std::filesystem::permissions(Path("job.exe"), std::filesystem::perms::owner_all);
+  std::string out = "--- 2027-01-04 08:00:00 Started " + Path("job.exe") + "\nold run\n" +
+                    "--- 2027-01-04 08:30:00 Started " + Path("job.exe") + "\n";
+  for (int i = 1; i <= 7; ++i) out += "line " + std::to_string(i) + "\n";
+  out += "\x1b[31mred\n--- 2027-01-04 08:30:02 Ended " + Path("job.exe") +
+         " (exit code 3 after 2 s)\n";
+  Write("out.txt", out);
+  Write("velmoran.log", "2027-01-04 08:30:02 Ended " + Path("job.exe") +
+                            " (exit code 3 after 2 s)\n");
+  const Report report = Check("[velmoran]\nLogFile=" + Path("velmoran.log") + "\n[1]\nOutput=out.txt\nProgram=" +
+                              Path("job.exe") + "\n[2]\nOutput=out.txt\nProgram=" +
+                              Path("velmoran.log") + "\n");
+  ASSERT_EQ(report.entries.size(), 2u);
+  EXPECT_EQ(report.entries[0].output, Path("out.txt"));
+  EXPECT_EQ(report.entries[0].last_output,
+            (std::vector<std::string>{"line 4", "line 5", "line 6", "line 7", "\x1b[31mred"}));
+  const std::string text = ReportText(report);
+  EXPECT_NE(text.find("    | \\x1b[31mred\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\x1b'), std::string::npos) << "no escape reaches the terminal";
+  bool warned = false;
+  for (const Warning& w : report.warnings) warned |= w.where == "[2] Output";
+  EXPECT_TRUE(warned) << text;
+}

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Unstartable jobs/ok.sh (no file jobs/ok.sh)"},
         GrammarCase{Event::kNeverDue, "/a", "Date=31 and Month=February",
                     "NeverDue /a (Date=31 and Month=February)"},
+        GrammarCase{Event::kUnkept, "out.txt", "/a.txt is a document",
+                    "Unkept out.txt (/a.txt is a document)"},
         GrammarCase{Event::kUnfollowed, "/a", "1024", "Unfollowed /a (1024)"},
         GrammarCase{Event::kRefused, "/v.ini", "anyone may write it",
                     "Refused /v.ini (anyone may write it)"},

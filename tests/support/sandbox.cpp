@@ -85,6 +85,13 @@ platform::LaunchResult RecordLaunch(void*, const char* verb, const char* file,
   return result;
 }
 
+platform::LaunchResult RecordOutputLaunch(const char* file, const char* arguments,
+                                          const char* folder, const char* output) {
+  const platform::LaunchResult result = RecordLaunch(nullptr, "", file, arguments, folder, 0);
+  launches.back().output = output;
+  return result;
+}
+
 platform::ProcessEnd PollRecorded(platform::ProcessId process) {
   if (process == 0 || process > processes.size()) return {};
   return processes[process - 1];
@@ -94,7 +101,7 @@ void ForgetRecorded(platform::ProcessId process) { forgotten.push_back(process);
 
 void StopRecorded(platform::ProcessId process, bool force) { stops.push_back({process, force}); }
 const platform::ShellFunctions kRecordingShell = {RecordLaunch, PollRecorded, ForgetRecorded,
-                                                  StopRecorded};
+                                                  StopRecorded, RecordOutputLaunch};
 
 }  // namespace
 

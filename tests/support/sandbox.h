@@ -25,6 +25,7 @@ struct RecordedLaunch {
   std::string arguments;
   std::string folder;
   int show = 0;
+  std::string output;  // "" for a launch through the shell, which keeps none
 };
 
 struct RecordedStop {

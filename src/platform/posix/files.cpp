@@ -53,11 +53,13 @@ void SayOnce(const std::string& path, const char* why) {
   std::fprintf(stderr, "velmoran: not writing the log %s: %s\n", path.c_str(), why);
 }
 
+}  // namespace
+
 // The log open for appending, or -1. It is never reached through a link
 // that another account owns, which could lead into any file of the user's,
 // and only a regular file of the user's is written: not another account's
 // file, nor a FIFO, socket or device someone else may be reading.
-int OpenLog(const std::string& path) {
+int OpenForAppend(const std::string& path) {
   // Opened, or made, from the folder the walk reached, never through
   // another account's link.
   Refusal link;
@@ -91,8 +93,6 @@ int OpenLog(const std::string& path) {
   }
   return fd;
 }
-
-}  // namespace
 
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
   const int fd = OpenReadOnly(path);
@@ -159,7 +159,7 @@ void MoveAside(const std::string& path) {
 bool AppendToFile(const std::string& path, const std::string& bytes, std::uint64_t limit) {
   // O_APPEND makes each write land whole at the end, so two programs
   // sharing a log never cut into each other's lines.
-  int fd = OpenLog(path);
+  int fd = OpenForAppend(path);
   if (fd < 0) return false;
   struct stat before {};
   bool sized = fstat(fd, &before) == 0;
@@ -167,7 +167,7 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::uint64
       static_cast<std::uint64_t>(before.st_size) + bytes.size() > limit) {
     close(fd);
     MoveAside(path);
-    fd = OpenLog(path);
+    fd = OpenForAppend(path);
     if (fd < 0) return false;
     sized = fstat(fd, &before) == 0;
   }

@@ -4,6 +4,7 @@
 // expanded or interpreted beyond the quotes that group words.
 #include "platform/shell.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include "platform/paths.h"
 #include "platform/posix/children.h"
+#include "platform/posix/trust.h"
 #include "platform/posix/words.h"
 
 extern char** environ;
@@ -46,7 +48,7 @@ std::string Absolute(const char* file) {
 // 0 when the program started, else the errno that says why not. A started
 // program is adopted: its end is kept until the launcher lets go of it.
 int Spawn(const std::string& program, bool search_path, const std::vector<std::string>& args,
-          const char* folder, ProcessId& process) {
+          const char* folder, ProcessId& process, int output = -1) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -54,6 +56,12 @@ int Spawn(const std::string& program, bool search_path, const std::vector<std::s
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (folder != nullptr && *folder != '\0') posix_spawn_file_actions_addchdir_np(&actions, folder);
+  if (output >= 0) {
+    // Nothing to read, and both streams into the one file, in order.
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output, 1);
+    posix_spawn_file_actions_adddup2(&actions, output, 2);
+  }
 
   // A session of its own: our Ctrl-C, our hang-up and our end do not reach
   // it. It starts with the signal state of a fresh program, not ours.
@@ -107,6 +115,28 @@ bool OpenerFound() {
 }
 
 }  // namespace
+
+bool IsProgramFile(const std::string& file) { return IsExecutableFile(Absolute(file.c_str())); }
+
+LaunchResult SystemStartWithOutput(const char* file, const char* arguments, const char* folder,
+                                   const char* output) {
+  if (file == nullptr || *file == '\0') return {false, "no file to start"};
+  ReapChildren();
+  const int fd = OpenForAppend(output);
+  if (fd < 0) return {false, std::string("its Output ") + output + " cannot be written"};
+  // A regular file reads the same blocking or not; the program gets it as
+  // a plain one.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const std::string path = Absolute(file);
+  std::vector<std::string> args{path};
+  if (arguments != nullptr) {
+    for (std::string& word : SplitWords(arguments)) args.push_back(std::move(word));
+  }
+  ProcessId process = 0;
+  const int error = Spawn(path, false, args, folder, process, fd);
+  close(fd);
+  return Said(error, process);
+}
 
 Taken HowTaken(const std::string& file) {
   // Anything but a program goes to the opener.

@@ -87,6 +87,11 @@ int OpenJudged(const std::string& path, int flags, Refusal& link, int* folder_fd
 // another account may change, when the walk cannot reach it.
 int OpenJudgedFolder(const std::string& path, std::string& last, Refusal& why);
 
+// A log or an output file open for appending (O_APPEND), or -1: made 0600
+// if missing, never through another account's link, and only a regular
+// file of the user's with one name; standard error says once why not.
+int OpenForAppend(const std::string& path);
+
 // Why the asker must not trust the file open at fd, opened from the folder
 // open at folder_fd.
 Refusal DistrustOpened(int fd, int folder_fd);

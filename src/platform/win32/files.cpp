@@ -158,12 +158,10 @@ bool ReachedByJudgedWay(HANDLE file, const std::string& path, PSID user) {
 
 }  // namespace
 
-namespace {
-
 // The log open for appending, as itself: no link or junction of another
 // account's on the way, and none at the end, and a file the user may
 // trust; null when it is none of these.
-HANDLE OpenLog(const std::string& path, PSID user) {
+HANDLE OpenForAppend(const std::string& path, PSID user) {
   if (ForeignLinkOnTheWay(path, user)) return nullptr;
   // Append-only access puts each write at the end, whole, even when two
   // programs share the log.
@@ -179,11 +177,9 @@ HANDLE OpenLog(const std::string& path, PSID user) {
   return file;
 }
 
-}  // namespace
-
 bool AppendToFile(const std::string& path, const std::string& bytes, std::uint64_t limit) {
   const PSID user = UserSid();
-  HANDLE file = OpenLog(path, user);
+  HANDLE file = OpenForAppend(path, user);
   if (file == nullptr) return false;
   LARGE_INTEGER before{};
   BOOL sized = GetFileSizeEx(file, &before);
@@ -191,7 +187,7 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::uint64
       static_cast<std::uint64_t>(before.QuadPart) + bytes.size() > limit) {
     CloseHandle(file);
     MoveFileExA(path.c_str(), (path + kAsideSuffix).c_str(), MOVEFILE_REPLACE_EXISTING);
-    file = OpenLog(path, user);
+    file = OpenForAppend(path, user);
     if (file == nullptr) return false;
     sized = GetFileSizeEx(file, &before);
   }

@@ -5,11 +5,13 @@
 
 #include <shellapi.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/win32/stamp.h"
+#include "platform/win32/trust.h"
 
 namespace platform {
 
@@ -142,6 +144,74 @@ void SystemStopProcess(ProcessId process, bool force) {
   } else {
     TerminateProcess(handle, 1);
   }
+}
+
+namespace {
+
+bool EndsWith(const std::string& text, const char* tail) {
+  const std::size_t n = std::strlen(tail);
+  return text.size() >= n && lstrcmpiA(text.c_str() + text.size() - n, tail) == 0;
+}
+
+bool IsBatchFile(const std::string& file) {
+  return EndsWith(file, ".cmd") || EndsWith(file, ".bat");
+}
+
+// A handle the program inherits: made inheritable for this start only.
+HANDLE Inheritable(HANDLE handle) {
+  if (handle != nullptr) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  return handle;
+}
+
+}  // namespace
+
+bool IsProgramFile(const std::string& file) {
+  return EndsWith(file, ".exe") || EndsWith(file, ".com") || IsBatchFile(file);
+}
+
+LaunchResult SystemStartWithOutput(const char* file, const char* arguments, const char* folder,
+                                   const char* output) {
+  if (file == nullptr || *file == '\0') return {false, "no file to start"};
+  const HANDLE out = OpenForAppend(output, UserSid());
+  if (out == nullptr) return {false, std::string("its Output ") + output + " cannot be written"};
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  const HANDLE nul = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 OPEN_EXISTING, 0, nullptr);
+  // A batch file runs in cmd.exe, the whole command line quoted once more
+  // as cmd /c takes it: "/c" then the line in outer quotes, kept as is.
+  std::string application = file;
+  std::string line = std::string("\"") + file + "\"" + (arguments ? std::string(" ") + arguments : "");
+  if (IsBatchFile(file)) {
+    char system[MAX_PATH];
+    const UINT n = GetSystemDirectoryA(system, sizeof system);
+    application = std::string(system, n < sizeof system ? n : 0) + "\\cmd.exe";
+    line = "cmd.exe /d /c \"" + line + "\"";
+  }
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+  si.wShowWindow = SW_SHOWMINNOACTIVE;
+  si.hStdInput = nul != INVALID_HANDLE_VALUE ? nul : nullptr;
+  si.hStdOutput = Inheritable(out);
+  si.hStdError = out;
+  PROCESS_INFORMATION pi{};
+  std::vector<char> room(line.begin(), line.end());
+  room.push_back('\0');
+  // Suspended until it is in its job, so nothing it starts escapes a stop.
+  const BOOL ok = CreateProcessA(application.c_str(), room.data(), nullptr, nullptr, TRUE,
+                                 CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr,
+                                 folder != nullptr && *folder != '\0' ? folder : nullptr, &si, &pi);
+  const DWORD error = GetLastError();
+  CloseHandle(out);
+  if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+  if (!ok) {
+    SetLastError(error);
+    return {false, LaunchFailure(LastErrorAsResult(0))};
+  }
+  PutInJob(pi.hProcess);
+  ResumeThread(pi.hThread);
+  CloseHandle(pi.hThread);
+  return {true, "", reinterpret_cast<ProcessId>(pi.hProcess)};
 }
 
 LaunchResult SystemShellExecuteA(void* owner, const char* verb, const char* file,

@@ -42,6 +42,11 @@ Refusal DistrustDescriptor(PSECURITY_DESCRIPTOR descriptor, PSID user, bool fold
 // null for a root). Whatever cannot be read counts as may.
 bool OthersMayReplace(PSECURITY_DESCRIPTOR folder, PSECURITY_DESCRIPTOR parent, PSID user);
 
+// A log or an output file open for appending (FILE_APPEND_DATA), as itself:
+// no link or junction of another account's on the way or at its end, and a
+// file the user may trust; null when it is none of these.
+HANDLE OpenForAppend(const std::string& path, PSID user);
+
 // The first symbolic link or junction on the way to path that another
 // account owns; none when there is none.
 Refusal ForeignLinkOnTheWay(const std::string& path, PSID user);
