@@ -28,6 +28,7 @@ void Timer1_Timer() {
   ReportEnds();
   // None of a refused file's entries run.
   if (!ReportRefusals() && ClaimSettingsInEffect()) CheckEntries();
+  KeepStarts();
   ticking = false;
 }
 
@@ -37,6 +38,7 @@ void Form_QueryUnload() {
   // What ended since the last tick is told before the last line; what still
   // runs is left running.
   ReportEnds();
+  KeepStarts();
   EndAllRepeats();
   LogEvent(Event::kShutDown, ProgramPath());
 }

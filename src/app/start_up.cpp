@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/refusals.h"
+#include "launcher/started_programs.h"
 #include "log/log.h"
 #include "platform/message_loop.h"
 #include "platform/paths.h"
@@ -70,4 +71,7 @@ void Main() {
              unwritten + " could not be written; velmoran goes on with what it meant to write");
   }
   ReportRefusals();
+  // The programs an earlier velmoran on this file started and that still
+  // run hold their entries back as before.
+  TakeBackStarts();
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
 #include "launcher/matching.h"
 #include "log/log.h"
 #include "platform/files.h"
+#include "platform/instance.h"
 #include "platform/message_loop.h"
 #include "platform/shell.h"
 #include "settings/schema.h"
@@ -27,6 +29,10 @@ struct Followed {
 // In the order of their starts, so the last one of a section is its latest.
 std::vector<Followed> followed;
 bool said_full = false;
+bool changed = false;  // since KeepStarts last kept them
+
+// The fields of a kept record, apart: no settings value holds this.
+const char kApart = '\x1f';
 
 // Windows' exception codes, a crash's exit code, read best in hex.
 constexpr std::uint32_t kFirstCrashCode = 0xC0000000u;
@@ -47,7 +53,7 @@ void SayEnded(const Followed& f, const std::string& how) {
 bool Ended(const Followed& f) {
   const platform::ProcessEnd end = platform::PollProcess(f.process);
   if (!end.ended) return false;
-  if (f.stop_asked == 0 && (end.code != 0 || !end.signal.empty())) {
+  if (f.stop_asked == 0 && end.known && (end.code != 0 || !end.signal.empty())) {
     // The system's own measure, when it has one: the next tick may come
     // many seconds after the end.
     const std::int64_t ran =
@@ -55,6 +61,7 @@ bool Ended(const Followed& f) {
     SayEnded(f, EndText(end) + " after " + DurationText(std::max<std::int64_t>(ran, 0)));
   }
   platform::ForgetProcess(f.process);
+  changed = true;
   return true;
 }
 
@@ -77,6 +84,7 @@ bool Done(Followed& f) {
       now - f.started.utc >= std::int64_t{f.terms.timeout_minutes} * 60) {
     platform::StopProcess(f.process, false);
     f.stop_asked = now;
+    changed = true;
     SayEnded(f, "stopped after the " + std::to_string(f.terms.timeout_minutes) + " min time limit");
     platform::WakeWithin(static_cast<std::uint32_t>(kStopGrace) * 1000);
   }
@@ -101,6 +109,7 @@ void FollowStart(const std::string& section, const std::string& value,
   }
   said_full = false;
   followed.push_back({launch.process, section, value, platform::Now(), terms});
+  changed = true;
 }
 
 void ReportEnds() {
@@ -125,6 +134,46 @@ void ForgetStarts() {
   for (const Followed& f : followed) platform::ForgetProcess(f.process);
   followed.clear();
   said_full = false;
+}
+
+void KeepStarts() {
+  if (!changed) return;
+  changed = false;
+  std::string text;
+  for (const Followed& f : followed) {
+    const std::string identity = platform::ProcessIdentity(f.process);
+    if (identity.empty()) continue;
+    text += identity + kApart + std::to_string(f.started.utc) + kApart +
+            std::to_string(f.terms.timeout_minutes) + kApart + std::to_string(f.stop_asked) +
+            kApart + f.section + kApart + f.terms.output + kApart + f.value + "\n";
+  }
+  platform::WriteClaimState(text);
+}
+
+void TakeBackStarts() {
+  const std::string text = platform::ReadClaimState();
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::vector<std::string> fields;
+    for (std::size_t from = at; fields.size() < 7;) {
+      const std::size_t apart = fields.size() < 6 ? text.find(kApart, from) : end;
+      if (apart == std::string::npos || apart > end) break;
+      fields.push_back(text.substr(from, apart - from));
+      from = apart + 1;
+    }
+    at = end + 1;
+    if (fields.size() != 7 || followed.size() >= kMostFollowed) continue;
+    const platform::ProcessId process = platform::TakeBackProcess(fields[0]);
+    if (process == 0) continue;
+    Followed f{process, fields[4], fields[6],
+               platform::LocalAt(std::strtoll(fields[1].c_str(), nullptr, 10)),
+               {static_cast<int>(std::strtol(fields[2].c_str(), nullptr, 10)), fields[5]}};
+    f.stop_asked = std::strtoll(fields[3].c_str(), nullptr, 10);
+    followed.push_back(f);
+  }
+  changed = true;
+  KeepStarts();
 }
 
 std::string EndText(const platform::ProcessEnd& end) {

@@ -47,6 +47,13 @@ const platform::LocalTime* StillRunningSince(const std::string& section);
 // Lets go of every followed program, which runs on.
 void ForgetStarts();
 
+// The followed programs are kept beside the claim when they changed, so a
+// velmoran started again on the same file takes back those still running:
+// IfRunning=skip and Timeout go on holding for them. Their end says
+// nothing of how it went, and gets no Ended line.
+void KeepStarts();
+void TakeBackStarts();
+
 // How a program ended, as its Ended line says it: "exit code 3", "exit
 // code 0xC0000005" (a code in the range of Windows' crash codes), "killed
 // by SIGSEGV".

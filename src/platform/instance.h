@@ -27,4 +27,10 @@ Claim ClaimSettingsFile(const std::string& settings_path);
 constexpr long kHolderUnknown = -1;
 long ClaimHolder(const std::string& settings_path);
 
+// What the velmoran holding the claim keeps across its restarts (the
+// programs it follows), as text: kept beside the claim, readable by the
+// user alone. "" when there is none or no claim is held.
+std::string ReadClaimState();
+void WriteClaimState(const std::string& text);
+
 }  // namespace platform

@@ -22,7 +22,19 @@ struct ProcessEnd {
   std::string signal;  // "SIGSEGV"; empty when it exited
   // How long it ran, as the system measured it; -1 when it cannot say.
   std::int64_t ran_ms = -1;
+  // False for a program taken back after a restart whose end says nothing
+  // of how it went (it is no longer velmoran's child).
+  bool known = true;
 };
+
+// The followed program as another velmoran can find it again: its process
+// id and the time the system started it, as text; "" for none.
+std::string ProcessIdentity(ProcessId process);
+
+// Follows again a program another velmoran started, given its identity:
+// only while a process of that id still runs and was started at that very
+// time. 0 when it ended (or its id is another's now).
+ProcessId TakeBackProcess(const std::string& identity);
 
 ProcessEnd SystemPollProcess(ProcessId process);
 

@@ -127,13 +127,31 @@ struct flock WholeFile() {
 
 // The holder's process id, written into the lock file once it holds it:
 // an OFD lock names no process of its own.
-void WriteHolder(int fd) {
-  const std::string pid = std::to_string(getpid()) + "\n";
+// The lock file holds the holder's pid on its first line and the claim's
+// state after it.
+void WriteHolder(int fd, const std::string& state = "") {
+  const std::string text = std::to_string(getpid()) + "\n" + state;
   if (ftruncate(fd, 0) != 0 ||
-      pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
-    // velmoran-check then says it runs without its id.
+      pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
+    // velmoran-check then says it runs without its id, and a restart
+    // takes back nothing.
   }
 }
+
+// What the lock file at fd holds after its first line.
+std::string StateIn(int fd) {
+  std::string text;
+  char room[4096];
+  ssize_t n;
+  for (off_t at = 0; (n = pread(fd, room, sizeof room, at)) > 0 && text.size() < (1u << 20);
+       at += n) {
+    text.append(room, static_cast<std::size_t>(n));
+  }
+  const std::size_t line = text.find('\n');
+  return line == std::string::npos ? "" : text.substr(line + 1);
+}
+
+std::string taken_state;
 
 long ReadHolder(int fd) {
   char text[24] = "";
@@ -207,11 +225,19 @@ Claim ClaimSettingsFile(const std::string& settings_path) {
     if (failed == EAGAIN || failed == EACCES) return {false, ""};
     return {true, std::string("lock: ") + std::strerror(failed)};
   }
-  WriteHolder(fd);
+  // The state of the velmoran that held the claim before, and then ours.
+  taken_state = StateIn(fd);
+  WriteHolder(fd, claim_fd >= 0 ? StateIn(claim_fd) : "");
   if (claim_fd >= 0) close(claim_fd);
   claim_fd = fd;
   claim_name = name;
   return {true, ""};
+}
+
+std::string ReadClaimState() { return taken_state; }
+
+void WriteClaimState(const std::string& text) {
+  if (claim_fd >= 0) WriteHolder(claim_fd, text);
 }
 
 }  // namespace platform

@@ -31,6 +31,10 @@ namespace {
 
 HANDLE held = nullptr;
 std::string held_name;
+// The claim's state file, beside the settings file, and what it held when
+// the claim was taken.
+std::string state_path;
+std::string taken_state;
 
 // The user's own, with full access for the user and SYSTEM alone.
 PSECURITY_DESCRIPTOR UserOnly(PSID user) {
@@ -116,7 +120,50 @@ long HolderOf(const std::string& name) {
   return search.pid != 0 ? static_cast<long>(search.pid) : kHolderUnknown;
 }
 
+// ".velmoran-<hash>.state" beside the settings file.
+std::string StatePathOf(const std::string& settings_path, const std::string& base) {
+  char full[MAX_PATH * 4];
+  char* name = nullptr;
+  const DWORD n = GetFullPathNameA(settings_path.c_str(), sizeof full, full, &name);
+  if (n == 0 || n >= sizeof full || name == nullptr) return "";
+  return std::string(full, name) + "." + base.substr(base.find('\\') + 1) + ".state";
+}
+
+// The state file's text, if it is the user's own.
+std::string ReadState(const std::string& path) {
+  if (path.empty()) return "";
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | READ_CONTROL, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "";
+  std::string text;
+  if (OwnerIsUser(file, SE_FILE_OBJECT)) {
+    char room[4096];
+    DWORD got = 0;
+    while (text.size() < (1u << 20) && ReadFile(file, room, sizeof room, &got, nullptr) && got > 0) {
+      text.append(room, got);
+    }
+  }
+  CloseHandle(file);
+  return text;
+}
+
 }  // namespace
+
+std::string ReadClaimState() { return taken_state; }
+
+void WriteClaimState(const std::string& text) {
+  if (held == nullptr || state_path.empty()) return;
+  const PSECURITY_DESCRIPTOR descriptor = UserOnly(UserSid());
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+  const HANDLE file = CreateFileA(state_path.c_str(), GENERIC_WRITE, 0,
+                                  descriptor != nullptr ? &attributes : nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (descriptor != nullptr) LocalFree(descriptor);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+}
 
 long ClaimHolder(const std::string& settings_path) {
   const std::string base = BaseName(settings_path);
@@ -177,6 +224,8 @@ Claim ClaimSettingsFile(const std::string& settings_path) {
     }
     held = mutex;
     held_name = name;
+    state_path = StatePathOf(settings_path, base);
+    taken_state = ReadState(state_path);
     if (HWND window = static_cast<HWND>(OwnerWindow())) SetPropA(window, kClaimProperty, MarkOf(name));
     claim = {true, ""};
     break;

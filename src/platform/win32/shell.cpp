@@ -5,6 +5,7 @@
 
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -259,6 +260,30 @@ ProcessEnd SystemPollProcess(ProcessId process) {
     end.ran_ms = static_cast<std::int64_t>(Ticks(exited) - Ticks(created)) / 10'000;  // 100 ns
   }
   return end;
+}
+
+std::string ProcessIdentity(ProcessId process) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(process);
+  FILETIME created, exited, kernel, user;
+  const DWORD pid = handle != nullptr ? GetProcessId(handle) : 0;
+  if (pid == 0 || !GetProcessTimes(handle, &created, &exited, &kernel, &user)) return "";
+  return std::to_string(pid) + ":" + std::to_string(Ticks(created));
+}
+
+ProcessId TakeBackProcess(const std::string& identity) {
+  const std::size_t colon = identity.find(':');
+  if (colon == std::string::npos || colon == 0) return 0;
+  const DWORD pid = std::strtoul(identity.c_str(), nullptr, 10);
+  const HANDLE handle =
+      OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, pid);
+  if (handle == nullptr) return 0;
+  const auto process = reinterpret_cast<ProcessId>(handle);
+  // The very process, not a later one given its id; and one still running.
+  if (ProcessIdentity(process) != identity || WaitForSingleObject(handle, 0) == WAIT_OBJECT_0) {
+    CloseHandle(handle);
+    return 0;
+  }
+  return process;
 }
 
 void SystemForgetProcess(ProcessId process) {
