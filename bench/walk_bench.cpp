@@ -82,6 +82,20 @@ void BM_TickFollowing1000(benchmark::State& state) {
 
 void BM_MinuteWalkCrOnly(benchmark::State& state) { Walk(state, true); }
 
+// A minute in which every one of 1,000 entries is due and starts (the
+// launch itself swallowed), with Output= or without: the header line each
+// run's file gets, and the file's judged open, are the difference.
+void DueMinute(benchmark::State& state, bool output) {
+  const std::string folder = kFolder + (output ? "/due-output" : "/due-plain");
+  WriteDueSettings(folder, 1000, output);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EnterWalkFolder(folder);
+  for (auto _ : state) WalkOnce();
+  LeaveWalkFolder();
+}
+void BM_DueMinute1000(benchmark::State& state) { DueMinute(state, false); }
+void BM_DueMinute1000Output(benchmark::State& state) { DueMinute(state, true); }
+
 void BM_OneStatPerOperation(benchmark::State& state) {
   PrepareOnce();
   const int n = static_cast<int>(state.range(0));
@@ -106,6 +120,8 @@ BENCHMARK(BM_MinuteWalkCrOnly)->Apply(Sizes);
 BENCHMARK(BM_MinuteWalkJustWritten)->Apply(Sizes);
 BENCHMARK(BM_TickFollowing1000)->Apply(Sizes);
 BENCHMARK(BM_OneStatPerOperation)->Apply(Sizes);
+BENCHMARK(BM_DueMinute1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DueMinute1000Output)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

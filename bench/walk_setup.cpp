@@ -43,6 +43,20 @@ void WriteWalkSettings(const std::string& folder, int n, const char* eol) {
   }
 }
 
+void WriteDueSettings(const std::string& folder, int n, bool output) {
+  std::filesystem::create_directories(folder);
+  const std::string job = folder + "/job";
+  std::ofstream(job) << "#!/bin/sh\n";
+  std::filesystem::permissions(job, std::filesystem::perms::owner_all);
+  std::ofstream out(folder + "/velmoran.ini", std::ios::binary);
+  out << "[velmoran]\nProgram=/opt/velmoran\nIniFile=\nLogFile=\nCheckPeriod=35\n";
+  for (int i = 1; i <= n; ++i) {
+    out << "[" << i << "]\n";
+    if (output) out << "Output=out-" << i << ".txt\n";
+    out << "Program=" << job << " --task " << i << "\n";
+  }
+}
+
 void EnterWalkFolder(const std::string& folder) {
   executable = folder + platform::kPathSeparator + "velmoran" + platform::kExecutableExtension;
   platform::seams.ExecutablePath = WalkExecutable;

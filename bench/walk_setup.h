@@ -9,6 +9,10 @@
 // per entry, one more for the gap). line_end is "\n", "\r\n" or "\r".
 void WriteWalkSettings(const std::string& folder, int n, const char* line_end);
 
+// Writes n entries due every minute, each naming one program file, with
+// Output= (each entry its own file in the folder) or without.
+void WriteDueSettings(const std::string& folder, int n, bool output);
+
 // Points the program at the velmoran.ini in folder, at Monday 08:30, with
 // launches swallowed; Leave() puts everything back.
 void EnterWalkFolder(const std::string& folder);

@@ -36,7 +36,7 @@ void SayWhatNeverStarts(const platform::LocalTime& now) {
   std::map<std::string, std::string> never;
   ForEachEntry("", [&](const std::string& section) {
     const EntryFields fields = ReadEntry(section, "");
-    if (TrimSpaces(fields.program).empty() || !NextStarts(fields, now, 1).empty()) return;
+    if (TrimSpaces(fields.program).empty() || EverStarts(fields, now)) return;
     std::string key = fields.program;
     for (const TimeField& field : kTimeFields) key += "\n" + fields.lists.*field.text;
     const auto said = said_never.find(section);

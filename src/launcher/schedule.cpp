@@ -61,8 +61,10 @@ std::int64_t TrueMinuteOf(const platform::LocalTime& from) {
 // are offered in order.
 class Gatherer {
  public:
-  Gatherer(EntryRule& rule, std::int64_t from, int count)
-      : rule_(rule), from_(from), count_(count) {}
+  // With any, the first start found ends the search: whether there is one
+  // is asked, not which comes first.
+  Gatherer(EntryRule& rule, std::int64_t from, int count, bool any = false)
+      : rule_(rule), from_(from), count_(count), any_(any) {}
 
   // Takes the local minute at; false once no later one can come sooner.
   bool Offer(std::int64_t at) {
@@ -106,12 +108,16 @@ class Gatherer {
     found_.push_back(s);
     // In local order a later minute may still come sooner in true time, by
     // as much as a clock change moves it.
-    if (static_cast<int>(found_.size()) == count_) stop_ = LocalMinuteOf(r.local) + kLongestSkip;
+    if (static_cast<int>(found_.size()) == count_) {
+      stop_ = any_ ? std::numeric_limits<std::int64_t>::min()
+                   : LocalMinuteOf(r.local) + kLongestSkip;
+    }
   }
 
   EntryRule& rule_;
   std::int64_t from_;
   int count_;
+  bool any_;
   std::int64_t stop_ = std::numeric_limits<std::int64_t>::max();
   std::vector<Start> found_;
 };
@@ -135,14 +141,30 @@ std::string StartText(const Start& start) {
   return text.substr(0, 16) + sign + text.substr(16);
 }
 
+namespace {
+std::vector<Start> Search(const EntryFields& entry, const platform::LocalTime& from, int count,
+                          bool any);
+}  // namespace
+
 std::vector<Start> NextStarts(const EntryFields& entry, const platform::LocalTime& from,
                               int count) {
+  return Search(entry, from, count, false);
+}
+
+bool EverStarts(const EntryFields& entry, const platform::LocalTime& from) {
+  return !Search(entry, from, 1, true).empty();
+}
+
+namespace {
+
+std::vector<Start> Search(const EntryFields& entry, const platform::LocalTime& from, int count,
+                          bool any) {
   EntryRule rule(entry);
   if (count <= 0 || rule.NeverInAnyDay() || NoDateInAnyMonth(rule) ||
       NoYearFrom(entry.lists.year, from.year)) {
     return {};
   }
-  Gatherer gather(rule, TrueMinuteOf(from), count);
+  Gatherer gather(rule, TrueMinuteOf(from), count, any);
   const int last_year = LastYear(entry.lists.year, from.year);
   std::int64_t days = DaysFromCivil(from.year, from.month, from.day);
   for (bool first = true;; ++days, first = false) {
@@ -160,3 +182,5 @@ std::vector<Start> NextStarts(const EntryFields& entry, const platform::LocalTim
   }
   return gather.Result();
 }
+
+}  // namespace

@@ -31,3 +31,7 @@ std::string StartText(const Start& start);
 // every 400 years, so the search ends there, or after the last year a Year
 // list names.
 std::vector<Start> NextStarts(const EntryFields& entry, const platform::LocalTime& from, int count);
+
+// Whether the entry starts at all from the minute of `from` on: the same
+// search, ended at the first start it finds.
+bool EverStarts(const EntryFields& entry, const platform::LocalTime& from);

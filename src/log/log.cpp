@@ -34,50 +34,57 @@ std::string DatedLine(const std::string& message) {
 
 }  // namespace
 
-std::string LogPath() { return LogPathOf(platform::ExecutablePath()); }
+namespace {
 
-std::string LogPathOf(const std::string& exe) {
+// The log's path and limit, from one resolution of the settings.
+struct LogTarget {
+  std::string path;
+  std::uint64_t limit;
+};
+
+LogTarget TargetOf(const std::string& exe) {
   const platform::ProfileOperation operation;
   const std::string own = OwnSectionNameOf(exe);
   const std::string file = FileNamingTheLog(exe, own);
-  if (file.empty()) return DefaultLogPathOf(exe);
-  return LogPathNamedIn(exe, file, TrimSpaces(IniReadPath(own, kLogFileKey, file)));
+  const std::string path =
+      file.empty() ? DefaultLogPathOf(exe)
+                   : LogPathNamedIn(exe, file, TrimSpaces(IniReadPath(own, kLogFileKey, file)));
+  return {path, LogLimitBytes(IniRead(own, kLogLimitKey, file.empty() ? IniPathOf(exe) : file))};
 }
 
-std::uint64_t LogLimitOf(const std::string& exe) {
-  const platform::ProfileOperation operation;
-  const std::string own = OwnSectionNameOf(exe);
-  std::string file = FileNamingTheLog(exe, own);
-  if (file.empty()) file = IniPathOf(exe);
-  return LogLimitBytes(IniRead(own, kLogLimitKey, file));
-}
-
-void LogEvent(Event event, const std::string& value, const std::string& reason) {
-  // Read afresh for every line, so the log can be moved or turned off while
-  // the program runs.
-  LogEventTo(LogPath(), event, value, reason);
-}
-
-void LogEventTo(const std::string& path, Event event, const std::string& value,
-                const std::string& reason) {
-  if (path.empty() || shut_down) return;
+void Write(const LogTarget& log, Event event, const std::string& value,
+           const std::string& reason) {
+  if (log.path.empty() || shut_down) return;
   shut_down = event == Event::kShutDown;
   const std::string line = DatedLine(EventMessage(event, value, reason));
-  const std::uint64_t limit = LogLimitOf(platform::ExecutablePath());
-  if (platform::AppendToFile(path, line, limit)) return;
+  if (platform::AppendToFile(log.path, line, log.limit)) return;
   // A log that cannot be written (its folder gone, refused, a full disk
   // there) does not silence velmoran: the line goes to the log beside the
   // executable instead, which says once why.
   const std::string fallback = DefaultLogPathOf(platform::ExecutablePath());
-  if (fallback == path) return;
+  if (fallback == log.path) return;
   static std::string said;
-  if (said != path) {
-    said = path;
-    platform::AppendToFile(fallback,
-                           DatedLine(EventMessage(Event::kUnwritable, path, "its lines go here")),
-                           limit);
+  if (said != log.path) {
+    said = log.path;
+    platform::AppendToFile(
+        fallback, DatedLine(EventMessage(Event::kUnwritable, log.path, "its lines go here")),
+        log.limit);
   }
-  platform::AppendToFile(fallback, line, limit);
+  platform::AppendToFile(fallback, line, log.limit);
+}
+
+}  // namespace
+
+std::string LogPath() { return LogPathOf(platform::ExecutablePath()); }
+
+std::string LogPathOf(const std::string& exe) { return TargetOf(exe).path; }
+
+std::uint64_t LogLimitOf(const std::string& exe) { return TargetOf(exe).limit; }
+
+void LogEvent(Event event, const std::string& value, const std::string& reason) {
+  // Read afresh for every line, so the log can be moved or turned off while
+  // the program runs.
+  Write(TargetOf(platform::ExecutablePath()), event, value, reason);
 }
 
 void ReopenLog() { shut_down = false; }

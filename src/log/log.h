@@ -22,14 +22,9 @@ std::string LogPathOf(const std::string& executable);
 std::uint64_t LogLimitOf(const std::string& executable);
 
 // One line: "<Word> <value> (<reason>)", dated. After the ShutDown line
-// nothing more is written: the log ends there.
+// nothing more is written: the log ends there. A line the log does not
+// take goes to the log beside the executable, which says so once.
 void LogEvent(Event event, const std::string& value, const std::string& reason = "");
-
-// The same line into the log at path, whatever the settings say; "" for
-// none. A line the log at path does not take goes to the log beside the
-// executable.
-void LogEventTo(const std::string& path, Event event, const std::string& value,
-                const std::string& reason = "");
 
 // Lets the log be written again after a ShutDown line, as at start.
 void ReopenLog();

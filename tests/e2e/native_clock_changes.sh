@@ -179,5 +179,5 @@ echo "$out"
 grep -qF "next starts: 2027-10-31 01:30 Sunday; 2027-10-31 02:30 +02:00 Sunday; 2027-10-31 02:30 +01:00 Sunday; 2027-10-31 03:30 Sunday" <<<"$out" ||
   fail "velmoran-check: autumn's two 02:30s are not both listed"
 grep -qF "it starts in both" <<<"$out" || fail "velmoran-check: no note that it starts in both"
-[[ $status -eq 0 ]] || fail "velmoran-check exits $status for a clean file on autumn's night"
+[[ $status -eq 3 ]] || fail "velmoran-check exits $status (not 3: clean, not running) for a clean file on autumn's night"
 echo "native clock changes: ok"
