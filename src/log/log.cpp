@@ -1,5 +1,7 @@
 #include "log/log.h"
 
+#include <cstdio>
+
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -52,17 +54,15 @@ LogTarget TargetOf(const std::string& exe) {
   return {path, LogLimitBytes(IniRead(own, kLogLimitKey, file.empty() ? IniPathOf(exe) : file))};
 }
 
-void Write(const LogTarget& log, Event event, const std::string& value,
-           const std::string& reason) {
-  if (log.path.empty() || shut_down) return;
-  shut_down = event == Event::kShutDown;
-  const std::string line = DatedLine(EventMessage(event, value, reason));
-  if (platform::AppendToFile(log.path, line, log.limit)) return;
+// Whether the line landed in the log, or else in the log beside the
+// executable.
+bool Land(const LogTarget& log, const std::string& line) {
+  if (platform::AppendToFile(log.path, line, log.limit)) return true;
   // A log that cannot be written (its folder gone, refused, a full disk
   // there) does not silence velmoran: the line goes to the log beside the
   // executable instead, which says once why.
   const std::string fallback = DefaultLogPathOf(platform::ExecutablePath());
-  if (fallback == log.path) return;
+  if (fallback == log.path) return false;
   static std::string said;
   if (said != log.path) {
     said = log.path;
@@ -70,7 +70,20 @@ void Write(const LogTarget& log, Event event, const std::string& value,
         fallback, DatedLine(EventMessage(Event::kUnwritable, log.path, "its lines go here")),
         log.limit);
   }
-  platform::AppendToFile(fallback, line, log.limit);
+  return platform::AppendToFile(fallback, line, log.limit);
+}
+
+void Write(const LogTarget& log, Event event, const std::string& value,
+           const std::string& reason) {
+  if (log.path.empty() || shut_down) return;
+  shut_down = event == Event::kShutDown;
+  const std::string message = EventMessage(event, value, reason);
+  if (Land(log, DatedLine(message))) return;
+  // No log takes it: why no entry runs is said where someone may see it,
+  // beside why the log is not written.
+  if (event == Event::kRefused || event == Event::kMissing) {
+    std::fprintf(stderr, "velmoran: %s\n", message.c_str());
+  }
 }
 
 }  // namespace

@@ -59,11 +59,15 @@ start() {
 }
 stop() { kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; pid=""; }
 
-# refused CASE FOLDER LOG: velmoran logs one Refused line and starts nothing.
+# refused CASE FOLDER LOG: velmoran says one Refused line and starts
+# nothing. The line is the log's; when the log's own folder is the refused
+# one, no log is written there and standard error says it instead.
 refused() {
   local name="$1" f="$2" log="$3"
   start "$f"
-  wait_for 10 has_count "$log" "Refused " 1 || { cat "$log" >&2 || true; fail "$name: no Refused line"; }
+  said() { has_count "$log" "Refused " 1 || has_count "$f/stderr" "velmoran: Refused " 1; }
+  wait_for 10 said || { cat "$log" >&2 || true; fail "$name: no Refused line"; }
+  [[ $(dirname "$log") == "$f" ]] && has_count "$f/stderr" "velmoran: Refused " 1 && log="$f/stderr"
   sleep 2.5
   stop
   [[ ! -e $f/record ]] || fail "$name: an entry ran: $(cat "$f/record")"

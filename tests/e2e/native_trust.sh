@@ -16,7 +16,15 @@ f=$(folder open-folder 777 root)
 { own; entry open "$f/record"; } | settings "$f/velmoran.ini" "$ann" 644
 chmod 777 "$f"
 before="$(stat -c %U:%i "$f/velmoran.ini")"
-refused "a settings file in a folder anyone may write" "$f" "$f/velmoran.log"
+# The log beside it is refused as well: standard error says both why.
+start "$f"
+wait_for 10 grep -qF "velmoran: Refused $f/velmoran.ini (others may write its folder)" "$f/stderr" ||
+  fail "a folder anyone may write: the settings file's refusal is not said: $(cat "$f/stderr")"
+sleep 2.5
+stop
+grep -qF "another account may rename or replace what its folder holds" "$f/stderr" ||
+  fail "a folder anyone may write: the log's refusal is not said: $(cat "$f/stderr")"
+[[ ! -e $f/record && ! -e $f/velmoran.log ]] || fail "a folder anyone may write: an entry ran, or a log was made"
 [[ $(stat -c %U:%i "$f/velmoran.ini") == "$before" ]] || fail "the refused file was rewritten"
 
 # 1b. ann's own folder, inside a folder anyone may write (not sticky): bob
@@ -28,6 +36,8 @@ f=$(folder open-parent/ann)
 start "$f"
 wait_for 10 grep -qF "another account may rename or replace a folder on its way" "$f/stderr" ||
   fail "nothing said of the way: $(cat "$f/stderr")"
+wait_for 10 grep -qF "velmoran: Refused $f/velmoran.ini (" "$f/stderr" ||
+  fail "the settings file's refusal is not said: $(cat "$f/stderr")"
 sleep 2.5
 stop
 [[ ! -e $f/record ]] || fail "an entry ran from a folder another account may replace"

@@ -60,17 +60,31 @@ void SayOnce(const std::string& path, const char* why) {
 // and only a regular file of the user's is written: not another account's
 // file, nor a FIFO, socket or device someone else may be reading.
 int OpenForAppend(const std::string& path) {
-  // Opened, or made, from the folder the walk reached, never through
-  // another account's link.
-  Refusal link;
-  const int fd =
-      OpenJudged(path, O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK, link, nullptr);
-  if (link) {
-    SayOnce(path, RefusalText(link).c_str());
+  // Opened, or made, in the folder the walk reached, never through another
+  // account's link, and only once that folder is judged: whoever may
+  // rename what it holds may put any file of the user's in the log's place
+  // (or read what a file made there is given).
+  std::string last;
+  Refusal way;
+  const int dir = OpenJudgedFolder(path, last, way);
+  if (dir < 0) {
+    SayOnce(path, way ? RefusalText(way).c_str() : std::strerror(errno));
     return -1;
   }
+  struct stat folder {};
+  if (fstat(dir, &folder) != 0 || FolderMayBeChanged(dir, folder, RunningUserAlone())) {
+    SayOnce(path, "another account may rename or replace what its folder holds");
+    close(dir);
+    return -1;
+  }
+  const int fd = openat(dir, last.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW |
+                            O_CLOEXEC,
+                        0600);
+  const int error = errno;
+  close(dir);
   if (fd < 0) {
-    SayOnce(path, std::strerror(errno));
+    SayOnce(path, std::strerror(error));
     return -1;
   }
   struct stat st {};

@@ -55,6 +55,27 @@ TEST_F(Files, ALogWithASecondNameIsNotWritten) {
   EXPECT_NE(said.find("more than one name"), std::string::npos) << said;
 }
 
+// The log's own folder is judged as a settings file's is: a folder others
+// may write (not sticky) lets them put any file of the user's in the log's
+// place, so nothing is appended there, and nothing is made.
+TEST_F(Files, ALogIsWrittenOnlyInAFolderNoOtherAccountMayChange) {
+  const struct {
+    mode_t mode;
+    bool written;
+  } cases[] = {{0700, true}, {0755, true}, {01777, true}, {0777, false}, {0703, false}};
+  for (const auto& c : cases) {
+    const std::string folder = Path("logs-" + std::to_string(c.mode));
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+    ::testing::internal::CaptureStderr();
+    const bool landed = platform::AppendToFile(folder + "/run.log", "a line\n");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(landed, c.written) << std::oct << c.mode;
+    EXPECT_EQ(access((folder + "/run.log").c_str(), F_OK) == 0, c.written) << std::oct << c.mode;
+    if (!c.written) EXPECT_NE(said.find("its folder"), std::string::npos) << said;
+  }
+}
+
 TEST_F(Files, SameFileFollowsLinks) {
   Write("a", "x");
   Write("b", "x");
