@@ -11,6 +11,7 @@ namespace {
 std::string claimed;
 std::string skipped;
 std::string unclaimed;
+std::string passed_over;
 
 }  // namespace
 
@@ -25,6 +26,10 @@ bool ClaimSettings(const std::string& path) {
                  claim.unclaimed.c_str());
     LogEvent(Event::kUnclaimed, path, claim.unclaimed);
     unclaimed = path;
+  }
+  if (!claim.passed_over.empty() && passed_over != path) {
+    LogEvent(Event::kClaimed, path, claim.passed_over + "; velmoran holds the next name instead");
+    passed_over = path;
   }
   if (claim.unclaimed.empty()) claimed = path;
   return true;

@@ -17,6 +17,7 @@ const EventWord kWords[] = {
     {Event::kUnwritable, "Unwritable", true, false},
     {Event::kUnread, "Unread", true, false},
     {Event::kUnclaimed, "Unclaimed", true, false},
+    {Event::kClaimed, "Claimed", true, false},
     {Event::kMissing, "Missing", true, false},
     {Event::kUnwritten, "Unwritten", true, false},
     {Event::kMoved, "Moved", true, false},

@@ -23,6 +23,7 @@ enum class Event {
   kUnwritable,   // the log named cannot be written
   kUnread,       // entries past the room of the section list
   kUnclaimed,    // no claim could be had
+  kClaimed,      // the claim was had past a name another object holds
   kMissing,      // the IniFile target is not there
   kUnwritten,    // start-up could not write its own section
   kMoved,        // the folder was moved or copied since the last start

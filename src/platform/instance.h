@@ -13,6 +13,9 @@ struct Claim {
   bool ours = true;
   // Why no claim could be had at all (velmoran then runs unclaimed), or "".
   std::string unclaimed;
+  // A name of the claim another object held, which was passed over for
+  // the next, or "".
+  std::string passed_over = {};
 };
 
 // Claims the settings file for this process, for as long as it lives or

@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{Event::kUnread, "[6774] and every later entry", "full",
                     "Unread [6774] and every later entry (full)"},
         GrammarCase{Event::kUnclaimed, "/v.ini", "no room", "Unclaimed /v.ini (no room)"},
+        GrammarCase{Event::kClaimed, "C:\\v.ini", "Global\\velmoran-1 is held",
+                    "Claimed C:\\v.ini (Global\\velmoran-1 is held)"},
         GrammarCase{Event::kMissing, "/v.ini", "it is not there",
                     "Missing /v.ini (it is not there)"},
         GrammarCase{Event::kUnwritten, "/v.ini", "LogFile could not be written",

@@ -175,8 +175,10 @@ long ClaimHolder(const std::string& settings_path) {
     const HANDLE mutex = OpenMutexA(0x0001 /* MUTANT_QUERY_STATE */ | READ_CONTROL, FALSE,
                                     NameInRow(base, k).c_str());
     if (mutex == nullptr) {
-      if (GetLastError() == ERROR_ACCESS_DENIED) continue;
-      return false;
+      // Another account's, or another kind of object: passed over as the
+      // claim passes it over.
+      if (GetLastError() == ERROR_ACCESS_DENIED || GetLastError() == ERROR_INVALID_HANDLE) continue;
+      return 0;
     }
     const bool ours = OwnerIsUser(mutex, SE_KERNEL_OBJECT);
     const bool held = ours && Owned(mutex);
@@ -190,29 +192,37 @@ Claim ClaimSettingsFile(const std::string& settings_path) {
   const std::string base = BaseName(settings_path);
   const PSECURITY_DESCRIPTOR descriptor = UserOnly(UserSid());
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
-  Claim claim{true, "other accounts hold every claim name"};
+  Claim claim{true, "other accounts hold every claim name", ""};
   for (int k = 0; k < 64; ++k) {
     const std::string name = NameInRow(base, k);
     if (name == held_name) {
-      claim = {true, ""};
+      claim.unclaimed.clear();
       break;
     }
     HANDLE mutex = CreateMutexA(descriptor != nullptr ? &attributes : nullptr, TRUE, name.c_str());
     // A name another account made and closed to us.
     if (mutex == nullptr && GetLastError() == ERROR_ACCESS_DENIED) continue;
+    // A name another object (an event, a section) holds: it can be no
+    // velmoran's claim, and must not keep one from being had.
+    if (mutex == nullptr && GetLastError() == ERROR_INVALID_HANDLE) {
+      if (claim.passed_over.empty()) claim.passed_over = name + " is held by another kind of object";
+      continue;
+    }
     if (mutex == nullptr) {
-      claim = {true, "no mutex"};
+      claim.unclaimed = "no mutex";
       break;
     }
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
       const bool ours = OwnerIsUser(mutex, SE_KERNEL_OBJECT);
       if (!ours) {
+        if (claim.passed_over.empty()) claim.passed_over = name + " is held by another account";
         CloseHandle(mutex);
         continue;
       }
       if (!TakeOwnership(mutex)) {
         CloseHandle(mutex);
-        claim = {false, ""};
+        claim.ours = false;
+        claim.unclaimed.clear();
         break;
       }
     }
@@ -227,7 +237,7 @@ Claim ClaimSettingsFile(const std::string& settings_path) {
     state_path = StatePathOf(settings_path, base);
     taken_state = ReadState(state_path);
     if (HWND window = static_cast<HWND>(OwnerWindow())) SetPropA(window, kClaimProperty, MarkOf(name));
-    claim = {true, ""};
+    claim.unclaimed.clear();
     break;
   }
   if (descriptor != nullptr) LocalFree(descriptor);
