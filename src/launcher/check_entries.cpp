@@ -1,17 +1,15 @@
 #include "launcher/check_entries.h"
 
-#include <map>
 
 #include "launcher/clock_rule.h"
 #include "launcher/entry_rules.h"
 #include "launcher/launch_entry.h"
 #include "launcher/matching.h"
 #include "launcher/minute_gate.h"
+#include "launcher/never_due.h"
 #include "launcher/repeats.h"
-#include "launcher/schedule.h"
 #include "log/log.h"
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "settings/ini.h"
 #include "settings/schema.h"
 #include "text/strings.h"
@@ -20,35 +18,6 @@ namespace {
 
 MinuteGate gate;
 std::string said_unread;
-// The settings file as it was when the entries that never start were last
-// looked for, and those entries with the value they had then.
-std::string looked_at;
-std::map<std::string, std::string> said_never;
-
-// An entry whose fields accept no minute from now on never starts; said
-// once, at the first walk and after the file changes, for each entry
-// that became so.
-void SayWhatNeverStarts(const platform::LocalTime& now) {
-  const std::string path = IniPath();
-  const std::string version = path + "\n" + platform::FileVersion(path);
-  if (version == looked_at) return;
-  looked_at = version;
-  std::map<std::string, std::string> never;
-  ForEachEntry("", [&](const std::string& section) {
-    const EntryFields fields = ReadEntry(section, "");
-    if (TrimSpaces(fields.program).empty() || EverStarts(fields, now)) return;
-    std::string key = fields.program;
-    for (const TimeField& field : kTimeFields) key += "\n" + fields.lists.*field.text;
-    const auto said = said_never.find(section);
-    if (said == said_never.end() || said->second != key) {
-      LogEvent(Event::kNeverDue, fields.program,
-               "its fields accept no minute from now on, so it never starts; velmoran-check "
-               "says which");
-    }
-    never[section] = key;
-  });
-  said_never = std::move(never);
-}
 
 // Entries past the room of the section list cannot be seen by the walk:
 // said once, or nobody would know why they never start.
@@ -107,8 +76,7 @@ void ResetMinuteGate() { gate = MinuteGate{}; }
 void ResetWalk() {
   gate = MinuteGate{};
   said_unread.clear();
-  looked_at.clear();
-  said_never.clear();
+  ForgetNeverDue();
 }
 
 void CheckEntries() {

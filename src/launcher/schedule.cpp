@@ -90,6 +90,8 @@ class Gatherer {
     return true;
   }
 
+  bool Found() const { return !found_.empty(); }
+
   std::vector<Start> Result() {
     std::stable_sort(found_.begin(), found_.end(),
                      [](const Start& a, const Start& b) { return a.local.utc < b.local.utc; });
@@ -142,29 +144,11 @@ std::string StartText(const Start& start) {
 }
 
 namespace {
-std::vector<Start> Search(const EntryFields& entry, const platform::LocalTime& from, int count,
-                          bool any);
-}  // namespace
 
-std::vector<Start> NextStarts(const EntryFields& entry, const platform::LocalTime& from,
-                              int count) {
-  return Search(entry, from, count, false);
-}
-
-bool EverStarts(const EntryFields& entry, const platform::LocalTime& from) {
-  return !Search(entry, from, 1, true).empty();
-}
-
-namespace {
-
-std::vector<Start> Search(const EntryFields& entry, const platform::LocalTime& from, int count,
-                          bool any) {
-  EntryRule rule(entry);
-  if (count <= 0 || rule.NeverInAnyDay() || NoDateInAnyMonth(rule) ||
-      NoYearFrom(entry.lists.year, from.year)) {
-    return {};
-  }
-  Gatherer gather(rule, TrueMinuteOf(from), count, any);
+// Offers the gatherer the local minutes the entry's fields accept, in
+// order, from the minute of `from` on, until it wants no more.
+void Search(EntryRule& rule, const EntryFields& entry, const platform::LocalTime& from,
+            Gatherer& gather) {
   const int last_year = LastYear(entry.lists.year, from.year);
   std::int64_t days = DaysFromCivil(from.year, from.month, from.day);
   for (bool first = true;; ++days, first = false) {
@@ -174,13 +158,33 @@ std::vector<Start> Search(const EntryFields& entry, const platform::LocalTime& f
     for (int h = first ? from.hour : 0; h < 24; ++h) {
       if (!rule.AcceptsHour(h)) continue;
       for (int m = first && h == from.hour ? from.minute : 0; m < 60; ++m) {
-        if (rule.AcceptsMinute(m) && !gather.Offer(days * 1440 + h * 60 + m)) {
-          return gather.Result();
-        }
+        if (rule.AcceptsMinute(m) && !gather.Offer(days * 1440 + h * 60 + m)) return;
       }
     }
   }
-  return gather.Result();
+}
+
+// Whether no minute can pass the entry's fields, found by reading them.
+bool NeverAtAll(EntryRule& rule, const EntryFields& entry, const platform::LocalTime& from) {
+  return rule.NeverInAnyDay() || NoDateInAnyMonth(rule) ||
+         NoYearFrom(entry.lists.year, from.year);
 }
 
 }  // namespace
+
+std::vector<Start> NextStarts(const EntryFields& entry, const platform::LocalTime& from,
+                              int count) {
+  EntryRule rule(entry);
+  if (count <= 0 || NeverAtAll(rule, entry, from)) return {};
+  Gatherer gather(rule, TrueMinuteOf(from), count);
+  Search(rule, entry, from, gather);
+  return gather.Result();
+}
+
+bool EverStarts(const EntryFields& entry, const platform::LocalTime& from) {
+  EntryRule rule(entry);
+  if (NeverAtAll(rule, entry, from)) return false;
+  Gatherer gather(rule, TrueMinuteOf(from), 1, true);
+  Search(rule, entry, from, gather);
+  return gather.Found();
+}

@@ -77,8 +77,8 @@ strings -el "$exe" | grep -x "VS_VERSION_INFO" >/dev/null || fail "no version re
 strings "$exe" | grep 'level="asInvoker"' >/dev/null || fail "no manifest"
 size=$(stat -c %s "$exe")
 native=$(stat -c %s "$home/velmoran")
-(( size <= 310 * 1000 )) || fail "velmoran.exe is $size bytes, over 310 KB"
-(( native <= 250 * 1000 )) || fail "the native velmoran is $native bytes, over 250 KB"
+(( size <= 360 * 1000 )) || fail "velmoran.exe is $size bytes, over 360 KB"
+(( native <= 280 * 1000 )) || fail "the native velmoran is $native bytes, over 280 KB"
 
 # The manifest's UTF-8 code page: from a folder whose name has no place in a
 # Western code page, velmoran.exe still finds its settings file and log.

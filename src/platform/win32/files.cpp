@@ -37,12 +37,11 @@ bool FolderExists(const std::string& name) {
 std::string FileVersion(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return "";
-  const auto ticks = [](const FILETIME& t) {
-    return std::to_string((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
-                          t.dwLowDateTime);
-  };
-  return std::to_string(data.nFileSizeHigh) + ":" + std::to_string(data.nFileSizeLow) + ":" +
-         ticks(data.ftCreationTime) + ":" + ticks(data.ftLastWriteTime);
+  char text[96];
+  wsprintfA(text, "%lu:%lu:%lu.%lu:%lu.%lu", data.nFileSizeHigh, data.nFileSizeLow,
+            data.ftCreationTime.dwHighDateTime, data.ftCreationTime.dwLowDateTime,
+            data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+  return text;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
