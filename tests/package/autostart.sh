@@ -21,6 +21,11 @@ run() { XDG_CONFIG_HOME="$dir/config" PATH="$dir/bin:/usr/bin:/bin" "$home/insta
 unit="$dir/config/systemd/user/velmoran.service"
 entry="$dir/config/autostart/velmoran.desktop"
 
+# --help answers on standard output and succeeds, writing nothing.
+out="$(run --help)" || fail "--help failed"
+grep -q "^usage: install-autostart" <<<"$out" || fail "--help said: $out"
+[[ ! -e $unit && ! -e $entry ]] || fail "--help wrote a file"
+
 # --remove with nothing there says so, and removes nothing.
 out="$(run --remove)"
 grep -qF "nothing to remove" <<<"$out" || fail "--remove with nothing there said: $out"
