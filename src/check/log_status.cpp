@@ -70,7 +70,7 @@ LogStatus ReadOneLog(const std::string& path, std::vector<EntryReport>& entries)
   // A log not made yet holds no line: nothing has happened.
   status.readable = !platform::OrdinaryFileExists(path) && !platform::FolderExists(path);
   if (status.readable) return status;
-  if (!platform::ReadFileTail(path, kLogTail, text, size)) return status;
+  if (!platform::ReadLogTail(path, kLogTail, text, size)) return status;
   status.readable = true;
   status.whole = size <= kLogTail;
   // A line the cut began inside is not a line of the log.

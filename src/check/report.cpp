@@ -71,6 +71,16 @@ void CheckOwnSection(const std::string& own, Report& report) {
                                std::string(kCheckPeriodKey) + "=" + settled});
   }
   report.log = LogPathOf(report.executable);
+  // The log velmoran writes, judged as velmoran judges it: a log it
+  // refuses is named, not read (anyone could have written what it holds),
+  // and its lines are where velmoran puts them instead.
+  if (!report.log.empty()) report.log_refusal = platform::LogRefusal(report.log);
+  if (!report.log_refusal.empty()) {
+    report.log_refused = report.log;
+    const std::string fallback = DefaultLogPathOf(report.executable);
+    report.log =
+        fallback != report.log_refused && platform::LogRefusal(fallback).empty() ? fallback : "";
+  }
   const std::string limit = IniRead(own, kLogLimitKey, path);
   report.log_limit = LogLimitOf(report.executable);
   if (!LogLimitKnown(limit)) {

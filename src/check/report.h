@@ -52,6 +52,8 @@ struct Report {
   std::string check_period;  // as written
   double interval_seconds = 0;
   std::string log;  // "" for no log
+  std::string log_refused;  // the log LogFile names, when velmoran refuses it
+  std::string log_refusal;  // and why
   std::uint64_t log_limit = 0;  // bytes past which it is moved aside; 0 for never
   bool log_readable = false;
   bool log_whole = true;  // false when only the log's last part was read

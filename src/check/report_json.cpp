@@ -18,6 +18,8 @@ std::string ReportJson(const Report& r) {
   out += ",\"check_period_seconds\":" + std::string(period) +
          ",\"log\":" + (r.log.empty() ? std::string("null") : JsonString(r.log)) +
          ",\"log_readable\":" + (r.log_readable ? "true" : "false") +
+         ",\"log_refused\":" + (r.log_refused.empty() ? std::string("null") : JsonString(r.log_refused)) +
+         ",\"log_refusal\":" + (r.log_refusal.empty() ? std::string("null") : JsonString(r.log_refusal)) +
          ",\"catch_up\":" + (r.catch_up ? "true" : "false") + ",\"entries\":[";
   for (std::size_t i = 0; i < r.entries.size(); ++i) {
     const EntryReport& e = r.entries[i];

@@ -15,7 +15,11 @@ std::string OwnSettingsText(const Report& r) {
   return "CheckPeriod: " + std::string(period) +
          (r.check_period.empty() ? " (written at the first start)"
                                  : " (written: " + r.check_period + ")") +
-         "\nLog: " + (r.log.empty() ? std::string("no log") : r.log) +
+         "\nLog: " +
+         (r.log_refused.empty()
+              ? std::string()
+              : r.log_refused + " is refused (" + r.log_refusal + "); its lines go to ") +
+         (r.log.empty() ? std::string("no log") : r.log) +
          (r.log.empty() || r.log_readable ? "" : " (cannot be read)") +
          (r.log.empty() ? ""
           : r.log_limit == 0

@@ -34,6 +34,15 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::uint64
 // What a file moved aside for its size is named after: "velmoran.log.1".
 constexpr char kAsideSuffix[] = ".1";
 
+// Why velmoran would not write its log at path, in a few words, judged as
+// AppendToFile judges it; "" when it would (a log not made yet included).
+std::string LogRefusal(const std::string& path);
+
+// ReadFileTail of a log, opened only as AppendToFile would open it: never
+// through another account's link, nor another account's file.
+bool ReadLogTail(const std::string& path, std::size_t limit, std::string& bytes,
+                 std::uint64_t& size);
+
 // The file's bytes, up to limit; false when it cannot be read or is larger.
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes);
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/paths.h"
 #include "platform/posix/internal.h"
 #include "platform/posix/profile_cache.h"
 #include "platform/posix/trust.h"
@@ -56,13 +57,37 @@ void SayOnce(const std::string& path, const char* why) {
   std::fprintf(stderr, "velmoran: not writing the log %s: %s\n", path.c_str(), why);
 }
 
+// The last bytes of the regular file open at fd, at most limit of them.
+bool ReadTail(int fd, std::size_t limit, std::string& bytes, std::uint64_t& size) {
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!ok) return false;
+  size = static_cast<std::uint64_t>(st.st_size);
+  const std::uint64_t from = size > limit ? size - limit : 0;
+  // Lines the log gains meanwhile are left for the next look.
+  bytes.resize(static_cast<std::size_t>(size - from));
+  std::size_t got = 0;
+  while (ok && got < bytes.size()) {
+    const ssize_t n = pread(fd, &bytes[got], bytes.size() - got, static_cast<off_t>(from + got));
+    if (n < 0 && errno == EINTR) continue;
+    ok = n >= 0;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return ok;
+}
+
 }  // namespace
 
-// The log open for appending, or -1. It is never reached through a link
-// that another account owns, which could lead into any file of the user's,
-// and only a regular file of the user's is written: not another account's
-// file, nor a FIFO, socket or device someone else may be reading.
-int OpenForAppend(const std::string& path) {
+namespace {
+
+// The log opened with flags, or -1 with why set: never reached through a
+// link that another account owns, which could lead into any file of the
+// user's, only in a folder no other account may change, and only a regular
+// file of the user's with one name: not another account's file, nor a
+// FIFO, socket or device someone else may be reading.
+int OpenLogAt(const std::string& path, int flags, std::string& why) {
   // Opened, or made, in the folder the walk reached, never through another
   // account's link, and only once that folder is judged: whoever may
   // rename what it holds may put any file of the user's in the log's place
@@ -71,27 +96,25 @@ int OpenForAppend(const std::string& path) {
   Refusal way;
   const int dir = OpenJudgedFolder(path, last, way);
   if (dir < 0) {
-    SayOnce(path, way ? RefusalText(way).c_str() : std::strerror(errno));
+    why = way ? RefusalText(way) : std::strerror(errno);
     return -1;
   }
   struct stat folder {};
   if (fstat(dir, &folder) != 0 || FolderMayBeChanged(dir, folder, RunningUserAlone())) {
-    SayOnce(path, "another account may rename or replace what its folder holds");
+    why = "another account may rename or replace what its folder holds";
     close(dir);
     return -1;
   }
-  const int fd = openat(dir, last.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW |
-                            O_CLOEXEC,
+  const int fd = openat(dir, last.c_str(), flags | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC,
                         0600);
   const int error = errno;
   close(dir);
   if (fd < 0) {
-    SayOnce(path, std::strerror(error));
+    why = std::strerror(error);
+    errno = error;
     return -1;
   }
   struct stat st {};
-  const char* why = nullptr;
   if (fstat(fd, &st) != 0) {
     why = std::strerror(errno);
   } else if (!S_ISREG(st.st_mode)) {
@@ -103,12 +126,39 @@ int OpenForAppend(const std::string& path) {
     // links are not protected by another account.
     why = "it has more than one name (a hard link)";
   }
-  if (why != nullptr) {
-    SayOnce(path, why);
+  if (!why.empty()) {
     close(fd);
     return -1;
   }
   return fd;
+}
+
+}  // namespace
+
+int OpenForAppend(const std::string& path) {
+  std::string why;
+  const int fd = OpenLogAt(path, O_WRONLY | O_APPEND | O_CREAT, why);
+  if (fd < 0) SayOnce(path, why.c_str());
+  return fd;
+}
+
+std::string LogRefusal(const std::string& path) {
+  std::string why;
+  const int fd = OpenLogAt(path, O_RDONLY, why);
+  if (fd >= 0) close(fd);
+  // A log not made yet is made by its first line, as velmoran makes it, in
+  // a folder that is there.
+  return fd < 0 && errno == ENOENT && FolderExists(FolderOf(path)) ? "" : why;
+}
+
+bool ReadLogTail(const std::string& path, std::size_t limit, std::string& bytes,
+                 std::uint64_t& size) {
+  std::string why;
+  const int fd = OpenLogAt(path, O_RDONLY, why);
+  if (fd < 0) return false;
+  const bool ok = ReadTail(fd, limit, bytes, size);
+  close(fd);
+  return ok;
 }
 
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
@@ -135,23 +185,7 @@ bool ReadFileTail(const std::string& path, std::size_t limit, std::string& bytes
                   std::uint64_t& size) {
   const int fd = OpenReadOnly(path);
   if (fd < 0) return false;
-  struct stat st {};
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (ok) {
-    size = static_cast<std::uint64_t>(st.st_size);
-    const std::uint64_t from = size > limit ? size - limit : 0;
-    // Lines the log gains meanwhile are left for the next look.
-    bytes.resize(static_cast<std::size_t>(size - from));
-    std::size_t got = 0;
-    while (ok && got < bytes.size()) {
-      const ssize_t n = pread(fd, &bytes[got], bytes.size() - got, static_cast<off_t>(from + got));
-      if (n < 0 && errno == EINTR) continue;
-      ok = n >= 0;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-  }
+  const bool ok = ReadTail(fd, limit, bytes, size);
   close(fd);
   return ok;
 }

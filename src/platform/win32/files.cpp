@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/win32/trust.h"
 
 namespace platform {
@@ -174,6 +175,26 @@ HANDLE OpenForAppend(const std::string& path, PSID user) {
     return nullptr;
   }
   return file;
+}
+
+std::string LogRefusal(const std::string& path) {
+  const PSID user = UserSid();
+  if (ForeignLinkOnTheWay(path, user)) return RefusalText({RefusalCode::kForeignLink});
+  HANDLE file = CreateFileA(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    // A log not made yet is made by its first line, in a folder that is there.
+    return FolderExists(FolderOf(path)) ? "" : "its folder is not there";
+  }
+  const bool may = LogMayBeWritten(file, user) && ReachedByJudgedWay(file, path, user);
+  CloseHandle(file);
+  return may ? "" : "another account owns it, its link or its way";
+}
+
+bool ReadLogTail(const std::string& path, std::size_t limit, std::string& bytes,
+                 std::uint64_t& size) {
+  return LogRefusal(path).empty() && ReadFileTail(path, limit, bytes, size);
 }
 
 bool AppendToFile(const std::string& path, const std::string& bytes, std::uint64_t limit) {
