@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
   const std::string settings = IniPath();
   if (!ClaimSettings(settings)) {
     std::fprintf(stderr, "velmoran: already running on %s\n", settings.c_str());
+    // Also where a velmoran started in the background is heard of.
+    LogEvent(Event::kBusy, settings, "already running: this start leaves");
     return 0;
   }
   platform::RemoveStaleTempFiles(settings);

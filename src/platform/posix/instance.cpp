@@ -20,11 +20,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/posix/internal.h"
+#include "platform/posix/trust.h"
 #include "text/ascii.h"
 
 namespace platform {
@@ -172,9 +174,14 @@ long HolderAt(const std::string& folder, const std::string& name) {
   close(at);
   if (fd < 0) return 0;
   struct stat st {};
+  std::string acl;
   struct flock asked = WholeFile();
+  // Only a claim file the claim itself would use counts: a lock another
+  // account holds on one it could open says nothing.
   const bool held = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-                    fcntl(fd, F_OFD_GETLK, &asked) == 0 && asked.l_type != F_UNLCK;
+                    st.st_nlink == 1 && (st.st_mode & 077) == 0 && AclOf(fd, acl) &&
+                    acl.empty() && fcntl(fd, F_OFD_GETLK, &asked) == 0 &&
+                    asked.l_type != F_UNLCK;
   const long holder = held ? ReadHolder(fd) : 0;
   close(fd);
   return holder;
@@ -190,33 +197,62 @@ long ClaimHolder(const std::string& settings_path) {
   return home.empty() ? 0 : HolderAt(home + "/.cache/velmoran", LockName(settings_path));
 }
 
+namespace {
+
+// Opens (or makes) the claim's file in the open folder, and judges what it
+// opened: a regular file of the user's with one name that no other account
+// may read or write, by its mode or an ACL. A file system that shows every
+// file as 0755 (vfat, a cifs mount) fails this, and another account could
+// hold a lock on such a file: the claim then goes elsewhere. -1 and why.
+int OpenClaimFile(int folder, const std::string& file, std::string& why) {
+  const int fd = openat(folder, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    why = file + ": " + std::strerror(errno);
+    return -1;
+  }
+  struct stat st {};
+  std::string acl;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+    why = file + " is not yours";
+  } else if (st.st_nlink != 1) {
+    why = file + " has more than one name";
+  } else if ((st.st_mode & 077) != 0 || !AclOf(fd, acl) || !acl.empty()) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
+    why = file + " may be read or written by other accounts (mode " + mode + " or an ACL)";
+  } else {
+    return fd;
+  }
+  close(fd);
+  return -1;
+}
+
+}  // namespace
+
 Claim ClaimSettingsFile(const std::string& settings_path) {
   const std::string name = LockName(settings_path);
   if (name == claim_name) return {true, ""};
   // Beside the settings file first, when its folder is the user's alone:
-  // no account database, no environment. Else in the home the account
-  // database names.
+  // no account database, no environment. Else, or when no private claim
+  // file can be had there (a read-only folder, a full disk, a file system
+  // of fixed modes), in the home the account database names.
   std::string why;
-  std::string file = BesideName(settings_path);
-  int folder = open(ClaimFolderBeside(settings_path).c_str(),
-                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (folder >= 0 && !Private(folder)) {
+  int fd = -1;
+  const int beside = open(ClaimFolderBeside(settings_path).c_str(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (beside >= 0 && Private(beside)) {
+    fd = OpenClaimFile(beside, BesideName(settings_path), why);
+  } else {
+    why = "the settings file's folder is not yours alone";
+  }
+  if (beside >= 0) close(beside);
+  if (fd < 0) {
+    std::string cache_why;
+    const int folder = ClaimFolder(cache_why);
+    if (folder < 0) return {true, cache_why + ", and " + why};
+    fd = OpenClaimFile(folder, name, cache_why);
     close(folder);
-    folder = -1;
-  }
-  if (folder < 0) {
-    file = name;
-    folder = ClaimFolder(why);
-    if (folder < 0) return {true, why + ", and the settings file's folder is not yours alone"};
-  }
-  const int fd = openat(folder, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  const int error = errno;
-  close(folder);
-  if (fd < 0) return {true, file + ": " + std::strerror(error)};
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
-    close(fd);
-    return {true, file + " is not yours"};
+    if (fd < 0) return {true, cache_why + ", and " + why};
   }
   struct flock whole = WholeFile();
   if (fcntl(fd, F_OFD_SETLK, &whole) != 0) {
