@@ -5,6 +5,7 @@
 #include "app/refusals.h"
 #include "launcher/started_programs.h"
 #include "log/log.h"
+#include "platform/files.h"
 #include "platform/message_loop.h"
 #include "platform/paths.h"
 #include "settings/check_period.h"
@@ -66,7 +67,11 @@ void Main() {
              "now in " + platform::FolderOf(platform::ExecutablePath()) +
                  ": the settings file and log velmoran named there are the ones here");
   }
-  if (!unwritten.empty()) {
+  // An IniFile target in a folder that is not there is said once, by its
+  // Missing line: the writes it failed are the same cause.
+  const std::string target = IniPath();
+  const bool missing = target != standard && !platform::FolderExists(platform::FolderOf(target));
+  if (!unwritten.empty() && !missing) {
     LogEvent(Event::kUnwritten, IniPath(),
              unwritten + " could not be written; velmoran goes on with what it meant to write");
   }

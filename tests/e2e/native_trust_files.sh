@@ -79,8 +79,8 @@ expect_line "$f/velmoran.ini" "Program=$f/velmoran"
 ! bob_writes "$f/velmoran.ini" || fail "bob may write the rewritten file"
 [[ $(stat -c %a "$f/velmoran.ini") == 644 ]] || fail "the rewrite changed the mode to $(stat -c %a "$f/velmoran.ini")"
 
-# 6. An IniFile whose folder is gone: one Missing line names it, however
-# many ticks pass, and nothing runs.
+# 6. An IniFile whose folder is gone: one Missing line names it (and no
+# Unwritten line), however many ticks pass, and nothing runs.
 f=$(folder missing-target)
 { own "IniFile=$dir/gone/target.ini"; entry missing "$f/record"; } | settings "$f/velmoran.ini" "$ann" 644
 start "$f"
@@ -89,6 +89,8 @@ wait_for 10 has_count "$f/velmoran.log" "Missing $dir/gone/target.ini" 1 ||
 sleep 3  # three more ticks
 stop
 [[ $(count_matching "$f/velmoran.log" "Missing ") -eq 1 ]] || fail "the Missing line is said more than once"
+# One cause, one line: the writes the missing folder failed are not said apart.
+[[ $(count_matching "$f/velmoran.log" "Unwritten ") -eq 0 ]] || fail "an Unwritten line beside the Missing one"
 [[ ! -e $f/record ]] || fail "an entry ran while the target is missing"
 [[ ! -e $dir/gone ]] || fail "the missing folder was made"
 echo "native trust, files: ok"
