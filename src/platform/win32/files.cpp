@@ -140,20 +140,24 @@ bool LogMayBeWritten(HANDLE file, PSID user) {
   return OwnerTrusted(file, SE_FILE_OBJECT, user);
 }
 
-// Whether the handle reached the file by the way that was judged. A path
-// with no link or junction on it reaches the very file it names; one that
-// leads elsewhere is judged again now that the file is open, so a junction
-// of another account's that appeared after the first look is seen.
+// Whether the handle reached the very file the path names, with no link on
+// the way: the file the system says it opened must be the one named (short
+// names and letter case aside). A link velmoran cannot judge (under Wine a
+// Unix symbolic link looks like a plain file) shows only there. Where the
+// system cannot say, the way is judged again now that the file is open.
 bool ReachedByJudgedWay(HANDLE file, const std::string& path, PSID user) {
   char reached[1024];
+  char full[1024];
   char named[1024];
   const DWORD got = GetFinalPathNameByHandleA(file, reached, sizeof reached, 0);
-  const DWORD full = GetFullPathNameA(path.c_str(), sizeof named, named, nullptr);
-  if (got > 0 && got < sizeof reached && full > 0 && full < sizeof named) {
-    const char* bare = std::strncmp(reached, "\\\\?\\", 4) == 0 ? reached + 4 : reached;
-    if (lstrcmpiA(bare, named) == 0) return true;
+  const DWORD whole = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  if (got == 0 || got >= sizeof reached || whole == 0 || whole >= sizeof full) {
+    return !ForeignLinkOnTheWay(path, user);
   }
-  return !ForeignLinkOnTheWay(path, user);
+  const DWORD longer = GetLongPathNameA(full, named, sizeof named);
+  const char* name = longer > 0 && longer < sizeof named ? named : full;
+  const char* bare = std::strncmp(reached, "\\\\?\\", 4) == 0 ? reached + 4 : reached;
+  return lstrcmpiA(bare, name) == 0;
 }
 
 }  // namespace
