@@ -5,7 +5,8 @@
 # second link to another of her files is not written; a relative IniFile is
 # taken from the settings file's folder, not from a shared current folder;
 # and a rewrite keeps the file's own permissions, not its folder's default
-# ACL. Needs root to make the accounts.
+# ACL; an Output through bob's link starts nothing. Needs root to make the
+# accounts.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 velmoran="$1"
@@ -93,4 +94,20 @@ stop
 [[ $(count_matching "$f/velmoran.log" "Unwritten ") -eq 0 ]] || fail "an Unwritten line beside the Missing one"
 [[ ! -e $f/record ]] || fail "an entry ran while the target is missing"
 [[ ! -e $dir/gone ]] || fail "the missing folder was made"
+
+# 7. An Output file that is another account's link, to a file of ann's:
+# refused, so the program does not start, and a Failed line says why.
+f=$(folder output-link)
+echo "ann's own" > "$f/diary.txt"
+chown "$ann:$ann" "$f/diary.txt"; chmod 600 "$f/diary.txt"
+ln -s "$f/diary.txt" "$shared/out.txt"
+chown -h "$bob:$bob" "$shared/out.txt"
+{ own; printf '[1]\nOutput=%s/out.txt\nProgram=%s output %s/record\n' "$shared" "$record" "$f"; } |
+  settings "$f/velmoran.ini" "$ann" 600
+start "$f"
+wait_for 10 has_count "$f/velmoran.log" "Failed $record output $f/record (its Output $shared/out.txt cannot be written)" 1 ||
+  { cat "$f/velmoran.log" >&2 || :; fail "no Failed line for a refused Output"; }
+stop
+[[ ! -e $f/record ]] || fail "the program started with a refused Output"
+[[ "$(cat "$f/diary.txt")" == "ann's own" ]] || fail "the output went through bob's link"
 echo "native trust, files: ok"
