@@ -9,6 +9,7 @@
 #include "log/log.h"
 #include "platform/console.h"
 #include "platform/message_loop.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "settings/ini.h"
 
@@ -17,9 +18,14 @@ int main(int argc, char** argv) {
   if (answered >= 0) return answered;
   platform::PrepareProcess();
   // A second velmoran on the same settings file leaves at once, before it
-  // writes anything: the file and the log are the first one's.
+  // writes anything: the file and the log are the first one's. The file is
+  // judged first: the claim is named after where its path leads, which a
+  // refused file's links may send anywhere, and a refused file is said
+  // refused whether or not another velmoran runs (it is claimed once it
+  // may be used, at a tick).
   const std::string settings = IniPath();
-  if (!ClaimSettings(settings)) {
+  const bool refused = static_cast<bool>(RefusedSettingsOf(platform::ExecutablePath()).why);
+  if (!refused && !ClaimSettings(settings)) {
     std::fprintf(stderr, "velmoran: already running on %s\n", settings.c_str());
     // Also where a velmoran started in the background is heard of.
     LogEvent(Event::kBusy, settings, "already running: this start leaves");

@@ -110,4 +110,23 @@ wait_for 10 has_count "$f/velmoran.log" "Failed $record output $f/record (its Ou
 stop
 [[ ! -e $f/record ]] || fail "the program started with a refused Output"
 [[ "$(cat "$f/diary.txt")" == "ann's own" ]] || fail "the output went through bob's link"
+
+# 8. Another account's link at the IniFile target's name, leading to the
+# settings file of another velmoran of ann's that runs: refused, not
+# "already running", since the file is judged before it is claimed.
+b=$(folder walker-b)
+{ own; entry b "$b/record"; } | settings "$b/velmoran.ini" "$ann" 600
+a=$(folder walker-a)
+own "IniFile=$shared/target.ini" | settings "$a/velmoran.ini" "$ann" 600
+as "$bob" ln -s "$b/velmoran.ini" "$shared/target.ini"
+start "$b"
+first=$pid
+wait_for 10 test -s "$b/record" || fail "walker b did not run"
+as_bg "$ann" "$a/stderr" "$a/velmoran"
+wait_for 10 has_count "$a/velmoran.log" "Refused $shared/target.ini (a link owned by another user)" 1 ||
+  { cat "$a/velmoran.log" "$a/stderr" >&2 || :; fail "the planted link is not refused"; }
+! grep -q "already running" "$a/stderr" || fail "the planted link made the start leave as already running"
+stop
+pid=$first
+stop
 echo "native trust, files: ok"
