@@ -45,10 +45,18 @@ settings "$f"
 chmod 666 "$f/velmoran.ini"
 refused "a settings file anyone may write" "$f"
 
+# The log beside it is in that folder too, and refused as well: nothing is
+# written there, and nothing runs.
 f=$(folder open-folder)
 settings "$f"
 chmod 777 "$f"
-refused "a settings file in a folder anyone may write" "$f"
+wine_start "$wine" "$f/velmoran.exe"
+sleep 6
+wine_stop "$wine"
+[[ ! -e $f/velmoran.log ]] || fail "a log was written in a folder anyone may write: $(cat "$f/velmoran.log")"
+[[ ! -e $f/tools/record.out ]] || fail "a settings file in a folder anyone may write: an entry ran"
+! grep -qF "IniFile=" "$f/velmoran.ini" || fail "velmoran wrote into a refused file"
+echo "refused, as it should be: a settings file in a folder anyone may write, and its log"
 
 f=$(folder own)
 settings "$f"

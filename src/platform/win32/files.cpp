@@ -167,6 +167,14 @@ bool ReachedByJudgedWay(HANDLE file, const std::string& path, PSID user) {
 // trust; null when it is none of these.
 HANDLE OpenForAppend(const std::string& path, PSID user) {
   if (ForeignLinkOnTheWay(path, user)) return nullptr;
+  // The log's own folder is judged as a settings file's is: whoever may
+  // add or delete files there may put another file in the log's place.
+  char full[1024];
+  const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  if (n == 0 || n >= sizeof full ||
+      DistrustObject(FolderOf(std::string(full, n)), user, true)) {
+    return nullptr;
+  }
   // Append-only access puts each write at the end, whole, even when two
   // programs share the log.
   HANDLE file =

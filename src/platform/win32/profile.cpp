@@ -17,27 +17,6 @@ namespace platform {
 
 namespace {
 
-// The object's owner and access list; null when they cannot be read.
-PSECURITY_DESCRIPTOR DescriptorOf(const std::string& path) {
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT,
-                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
-                            nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
-    return nullptr;
-  }
-  return descriptor;
-}
-
-// The object's owner and access list, judged; what cannot be read is
-// refused.
-Refusal DistrustObject(const std::string& path, PSID user, bool folder) {
-  const PSECURITY_DESCRIPTOR descriptor = DescriptorOf(path);
-  if (descriptor == nullptr) return {RefusalCode::kUnjudged};
-  const Refusal why = DistrustDescriptor(descriptor, user, folder);
-  LocalFree(descriptor);
-  return why;
-}
-
 // Whether another account may rename away a folder on the way to the file,
 // the file's own folder and each one above it, and put its own in its place.
 // here is the file's folder's descriptor, already read; it is freed here.

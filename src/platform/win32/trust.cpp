@@ -271,4 +271,23 @@ Refusal ForeignLinkOnTheWay(const std::string& path, PSID user) {
   return {};
 }
 
+// The object's owner and access list; null when they cannot be read.
+PSECURITY_DESCRIPTOR DescriptorOf(const std::string& path) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT,
+                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return nullptr;
+  }
+  return descriptor;
+}
+
+Refusal DistrustObject(const std::string& path, PSID user, bool folder) {
+  const PSECURITY_DESCRIPTOR descriptor = DescriptorOf(path);
+  if (descriptor == nullptr) return {RefusalCode::kUnjudged};
+  const Refusal why = DistrustDescriptor(descriptor, user, folder);
+  LocalFree(descriptor);
+  return why;
+}
+
 }  // namespace platform

@@ -47,6 +47,13 @@ bool OthersMayReplace(PSECURITY_DESCRIPTOR folder, PSECURITY_DESCRIPTOR parent, 
 // file the user may trust; null when it is none of these.
 HANDLE OpenForAppend(const std::string& path, PSID user);
 
+// The object's owner and access list; null when they cannot be read.
+PSECURITY_DESCRIPTOR DescriptorOf(const std::string& path);
+
+// The object's owner and access list, judged; what cannot be read is
+// refused.
+Refusal DistrustObject(const std::string& path, PSID user, bool folder);
+
 // The first symbolic link or junction on the way to path that another
 // account owns; none when there is none.
 Refusal ForeignLinkOnTheWay(const std::string& path, PSID user);
