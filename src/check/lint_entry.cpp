@@ -37,7 +37,7 @@ std::vector<std::string> EntryKeys() {
 void LintFolder(const std::string& section, const std::string& path, std::vector<Warning>& out) {
   const std::string value = TrimSpaces(IniReadPath(section, kFolderKey, path));
   if (value.empty()) return;
-  const std::string folder = EntryFolder(path.empty() ? IniPath() : path, value);
+  const std::string folder = PathNamedIn(path.empty() ? IniPath() : path, value);
   if (platform::FolderExists(folder)) return;
   out.push_back({"[" + section + "] " + kFolderKey,
                  folder + " is not there: the entry does not start until it is",
@@ -249,7 +249,7 @@ void LintEntry(const std::string& section, const std::string& path, const platfo
   LintFolder(section, path, report.warnings);
   LintTimeout(section, path, report.warnings);
   const std::string output = TrimSpaces(IniReadPath(section, kOutputKey, path));
-  if (!output.empty()) entry.output = EntryFolder(path.empty() ? IniPath() : path, output);
+  if (!output.empty()) entry.output = PathNamedIn(path.empty() ? IniPath() : path, output);
   CheckProgram(where, report.executable,
                raw != nullptr ? RawValue(*raw, section, kEntryProgramKey) : "", entry,
                report.warnings);

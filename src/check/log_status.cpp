@@ -19,26 +19,23 @@ void FindLastLines(const std::string& text, std::vector<EntryReport>& entries) {
     sharing.push_back(&e);
   }
   // From the end, until every value has both of its lines.
-  for (std::size_t end = text.size(); end > 0 && left > 0;) {
-    const std::size_t newline = text.rfind('\n', end - 1);
-    const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
-    std::string_view line(text.data() + start, end - start);
-    end = newline == std::string::npos ? 0 : newline;
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (left == 0) return;
+  ForEachLineFromEnd(text, [&](std::string_view line) {
     const std::optional<EventLine> read = ReadEventLine(line);
-    if (!read) continue;
+    if (!read) return true;
     const bool start_line = read->event == Event::kStarted;
-    if (!start_line && !WordOf(read->event).entry_problem) continue;
+    if (!start_line && !WordOf(read->event).entry_problem) return true;
     const auto found = by_value.find(read->value);
-    if (found == by_value.end()) continue;
+    if (found == by_value.end()) return true;
     EntryReport& first = *found->second.front();
     std::optional<std::string>& slot = start_line ? first.last_start : first.last_problem;
-    if (slot) continue;
-    --left;
+    if (slot) return true;
     for (EntryReport* e : found->second) {
       (start_line ? e->last_start : e->last_problem) = std::string(line);
     }
-  }
+    // Until every value has both of its lines.
+    return --left > 0;
+  });
 }
 
 namespace {

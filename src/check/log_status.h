@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct EntryReport;
@@ -16,6 +17,21 @@ struct LogStatus {
   bool readable = false;
   bool whole = true;  // false when the log is longer than what was read
 };
+
+// Calls visit(line) for each line of text, from the last to the first,
+// its line end left out, until visit returns false: a log and an output
+// file are read from their end, where the latest lines are.
+template <typename Visit>
+void ForEachLineFromEnd(std::string_view text, Visit visit) {
+  for (std::size_t end = text.size(); end > 0;) {
+    const std::size_t newline = text.rfind('\n', end - 1);
+    const std::size_t start = newline == std::string_view::npos ? 0 : newline + 1;
+    std::string_view line = text.substr(start, end - start);
+    end = newline == std::string_view::npos ? 0 : newline;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (!visit(line)) return;
+  }
+}
 
 // Fills each entry's last_start and last_problem from the log at path, and
 // what it leaves empty from the log moved aside before it ("<log>.1").

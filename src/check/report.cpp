@@ -1,6 +1,7 @@
 #include "check/report.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "check/field_checks.h"
 #include "check/lint_entry.h"
@@ -33,27 +34,20 @@ std::vector<std::string> LastOutput(const EntryReport& e) {
   // From the end: the last run's Ended line of this value, then its lines
   // back to its header.
   bool in_run = false;
-  std::size_t end = text.size();
-  while (end > 0) {
-    // The line is [start, stop): stop leaves out the newline that ends it.
-    const std::size_t stop = text[end - 1] == '\n' ? end - 1 : end;
-    const std::size_t newline = stop == 0 ? std::string::npos : text.rfind('\n', stop - 1);
-    const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
-    std::string line = text.substr(start, stop - start);
-    end = start;
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.rfind(kOutputHeader, 0) == 0) {
+  ForEachLineFromEnd(text, [&](std::string_view line) {
+    if (line.substr(0, std::strlen(kOutputHeader)) == kOutputHeader) {
       const std::optional<EventLine> read = ReadEventLine(line);
-      if (!read || read->value != e.fields.program) continue;
-      if (in_run && read->event == Event::kStarted) break;
+      if (!read || read->value != e.fields.program) return true;
+      if (in_run && read->event == Event::kStarted) return false;
       if (read->event == Event::kEnded) {
         in_run = true;
         lines.clear();
       }
-      continue;
+      return true;
     }
-    if (in_run && lines.size() < kOutputLines) lines.insert(lines.begin(), line);
-  }
+    if (in_run && lines.size() < kOutputLines) lines.emplace(lines.begin(), line);
+    return true;
+  });
   return lines;
 }
 

@@ -5,8 +5,8 @@
 #include "launcher/repeats.h"
 #include "launcher/started_programs.h"
 #include "log/log.h"
-#include "platform/clock.h"
 #include "log/events.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/message_loop.h"
 #include "platform/paths.h"
@@ -33,12 +33,8 @@ std::string WorkingFolder(const std::string& file) {
   return platform::FolderOf(std::string(room, n));
 }
 
-std::string EntryFolder(const std::string& settings_file, const std::string& value) {
-  return PathNamedIn(settings_file, value);
-}
-
 bool CanLaunch(const std::string& value) {
-  return !TrimSpaces(value).empty() && platform::OrdinaryFileExists(SplitProgram(value).file);
+  return !TrimSpaces(value).empty() && Unstartable(value).empty();
 }
 
 std::string Unstartable(const std::string& value) {
@@ -68,18 +64,31 @@ std::map<std::string, std::string> said_mistakes;
 // The entries whose Output was said to be unkept, with the value.
 std::map<std::string, std::string> said_unkept;
 
-// OutputFor's answer for an Output file that does not take the header.
-const char kUnwritable[] = "\n";
+// The entry's working folder: the one Folder names (from the settings
+// file's folder), else the one that holds the file. False when the folder
+// named is not there, which is said.
+bool FolderFor(const std::string& section, const std::string& value, const std::string& file,
+               std::string& folder) {
+  folder = TrimSpaces(IniReadPath(section, kFolderKey));
+  if (folder.empty()) {
+    folder = WorkingFolder(file);
+    return true;
+  }
+  folder = PathNamedIn(IniPath(), folder);
+  if (platform::FolderExists(folder)) return true;
+  SayProblem(section, Event::kFailed, value, "its Folder " + folder + " is not there");
+  return false;
+}
 
 // The file the program's output goes to: "" for none, or for a document,
-// whose program's output is not ours to keep (said once); kUnwritable for
-// a file that does not take the run's header line. The header goes first,
-// and a file past its limit is moved aside before it.
-std::string OutputFor(const std::string& section, const std::string& value,
-                      const std::string& file) {
-  const std::string named = TrimSpaces(IniReadPath(section, kOutputKey));
-  if (named.empty()) return "";
-  const std::string output = EntryFolder(IniPath(), named);
+// whose program's output is not ours to keep (said once). The run's header
+// line goes first, and a file past its limit is moved aside before it.
+// False when the file does not take the header, which is said.
+bool OutputFor(const std::string& section, const std::string& value, const std::string& file,
+               std::string& output) {
+  output = TrimSpaces(IniReadPath(section, kOutputKey));
+  if (output.empty()) return true;
+  output = PathNamedIn(IniPath(), output);
   if (!platform::IsProgramFile(file)) {
     std::string& said = said_unkept[section];
     if (said != value) {
@@ -87,11 +96,14 @@ std::string OutputFor(const std::string& section, const std::string& value,
                file + " is a document: the program that opens it keeps its own output");
     }
     said = value;
-    return "";
+    output.clear();
+    return true;
   }
   const std::string header = kOutputHeader + platform::FormatDateTime(platform::Now()) + " " +
                              EventMessage(Event::kStarted, value) + platform::kLineEnd;
-  return platform::AppendToFile(output, header, kOutputLimit) ? output : kUnwritable;
+  if (platform::AppendToFile(output, header, kOutputLimit)) return true;
+  SayProblem(section, Event::kFailed, value, "its Output " + output + " cannot be written");
+  return false;
 }
 
 }  // namespace
@@ -128,23 +140,11 @@ void LaunchEntry(const std::string& section, const std::string& value) {
       return;
     }
   }
-  // The entry's own working folder, when it names one; read only now, for
-  // an entry that is due.
-  std::string folder = TrimSpaces(IniReadPath(section, kFolderKey));
-  if (!folder.empty()) {
-    folder = EntryFolder(IniPath(), folder);
-    if (!platform::FolderExists(folder)) {
-      SayProblem(section, Event::kFailed, value, "its Folder " + folder + " is not there");
-      return;
-    }
-  } else {
-    folder = WorkingFolder(parts.file);
-  }
-  const std::string output = OutputFor(section, value, parts.file);
-  if (output == kUnwritable) {
-    SayProblem(section, Event::kFailed, value,
-               "its Output " + EntryFolder(IniPath(), TrimSpaces(IniReadPath(section, kOutputKey))) +
-                   " cannot be written");
+  // Folder and Output are read only now, for an entry that is due.
+  std::string folder;
+  std::string output;
+  if (!FolderFor(section, value, parts.file, folder) ||
+      !OutputFor(section, value, parts.file, output)) {
     return;
   }
   const char* arguments = parts.arguments.empty() ? nullptr : parts.arguments.c_str();

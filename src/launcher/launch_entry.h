@@ -18,10 +18,6 @@ ProgramParts SplitProgram(const std::string& value);
 // (the platform's choice) when that cannot be had.
 std::string WorkingFolder(const std::string& file);
 
-// The working folder a Folder value names, for the settings file at path:
-// a relative one is taken from that file's folder.
-std::string EntryFolder(const std::string& settings_file, const std::string& value);
-
 // Starts value, the Program of the entry in section, or opens its
 // document, minimized, and logs it: "Started" and the value when the
 // platform started it, "Failed", the value and the reason when it could

@@ -34,10 +34,6 @@ std::string DatedLine(const std::string& message) {
   return platform::FormatDateTime(platform::Now()) + " " + message + platform::kLineEnd;
 }
 
-}  // namespace
-
-namespace {
-
 // The log's path and limit, from one resolution of the settings.
 struct LogTarget {
   std::string path;
